@@ -1,0 +1,18 @@
+// The engine's one recursive walk.
+#pragma once
+
+#include "vek/records.hpp"
+
+#include <filesystem>
+#include <string>
+
+namespace vek::utils {
+
+// Lists everything below `root` (never `root` itself), applies the exclusion,
+// name and age tests of `options`, counts what matches and, when `do_clean`,
+// deletes it and then removes the sub-folders the clean left empty. Never
+// enters a symbolic link or junction. Nothing escapes as an exception.
+ModuleStats scan_directory(const std::filesystem::path &root, const ScanOptions &options,
+                           bool do_clean, const std::string &module_name);
+
+} // namespace vek::utils

@@ -1,0 +1,21 @@
+// Path building: the ordinary path-append rule and the \\?\ form for Win32.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace vek::utils {
+
+// Appends one component: a backslash between, unless `path` is empty, already
+// ends with a backslash or a slash, or is a bare drive name such as C:.
+void append_component(std::wstring &path, std::wstring_view component);
+std::filesystem::path join_components(const std::filesystem::path &base,
+                                      std::initializer_list<std::wstring_view> components);
+
+// The \\?\ form of an ordinary path, so Win32 calls take paths past 260
+// characters and names with trailing dots or blanks. Relative paths are made
+// absolute first.
+std::wstring to_long_path(const std::wstring &path);
+
+} // namespace vek::utils

@@ -1,0 +1,50 @@
+// Temporary trees of real files for the tests, in the test prefix.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace vek::test {
+
+// A fresh folder under the test process's temporary folder (or under `parent`),
+// removed with everything below it when the object goes. The removal never
+// follows a link or junction.
+class TempDir {
+public:
+    TempDir();
+    explicit TempDir(const std::filesystem::path &parent);
+    TempDir(const TempDir &) = delete;
+    TempDir &operator=(const TempDir &) = delete;
+    ~TempDir();
+
+    const std::filesystem::path &path() const { return path_; }
+    std::filesystem::path operator/(const std::filesystem::path &relative) const {
+        return path_ / relative;
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Writes `size` bytes ('x') to `path`, creating its parent folders.
+void write_file(const std::filesystem::path &path, std::uint64_t size = 1);
+void write_text(const std::filesystem::path &path, std::string_view bytes);
+std::string read_text(const std::filesystem::path &path);
+void make_dirs(const std::filesystem::path &path);
+
+// Sets the last-write time to now minus `age` (negative: in the future).
+void set_age(const std::filesystem::path &path, std::chrono::seconds age);
+
+// Existence without following links (Win32 attributes).
+bool exists(const std::filesystem::path &path);
+
+// Removes a tree through Win32 calls, never entering a reparse point.
+void remove_tree(const std::filesystem::path &path);
+
+// The \\?\ form of an absolute path (for test set-up past 260 characters).
+std::wstring long_form(const std::filesystem::path &path);
+
+} // namespace vek::test

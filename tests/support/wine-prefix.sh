@@ -1,0 +1,19 @@
+#!/bin/sh
+# Makes the test run's Wine prefix ready (fonts mapped) and keeps one
+# wineserver up, or stops that wineserver at the end of the run.
+set -eu
+action=$1
+support=$2
+mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"
+case $action in
+setup)
+  "$VEK_WINESERVER" -k 2>/dev/null || true
+  mkdir -p "$WINEPREFIX"
+  "$VEK_WINESERVER" -p </dev/null >/dev/null 2>&1
+  "$VEK_WINE64" wineboot -i </dev/null >/dev/null 2>&1 || true
+  "$VEK_WINE64" regedit /S "Z:$(echo "$support/fonts.reg" | sed 's|/|\\|g')" </dev/null >/dev/null 2>&1
+  ;;
+cleanup)
+  "$VEK_WINESERVER" -k || true
+  ;;
+esac
