@@ -74,9 +74,16 @@ void make_dirs(const std::filesystem::path &path) {
 }
 
 void write_text(const std::filesystem::path &path, std::string_view bytes) {
-    make_dirs(path.parent_path());
-    HANDLE h = CreateFileW(long_form(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    const std::wstring target = long_form(path);
+    auto create = [&] {
+        return CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+    HANDLE h = create();
+    if (h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_PATH_NOT_FOUND) {
+        make_dirs(path.parent_path());
+        h = create();
+    }
     if (h == INVALID_HANDLE_VALUE)
         fail("CreateFileW", path);
     DWORD written = 0;
@@ -124,7 +131,7 @@ void set_age(const std::filesystem::path &path, std::chrono::seconds age) {
         fail("SetFileTime", path);
 }
 
-bool exists(const std::filesystem::path &path) {
+bool entry_exists(const std::filesystem::path &path) {
     return GetFileAttributesW(long_form(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 

@@ -39,7 +39,7 @@ void make_dirs(const std::filesystem::path &path);
 void set_age(const std::filesystem::path &path, std::chrono::seconds age);
 
 // Existence without following links (Win32 attributes).
-bool exists(const std::filesystem::path &path);
+bool entry_exists(const std::filesystem::path &path);
 
 // Removes a tree through Win32 calls, never entering a reparse point.
 void remove_tree(const std::filesystem::path &path);

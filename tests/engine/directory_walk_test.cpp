@@ -1,0 +1,427 @@
+#include "vek/directory_walk.hpp"
+#include "vek/error_text.hpp"
+
+#include "temp_tree.hpp"
+
+#include <windows.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using vek::test::entry_exists;
+using vek::test::long_form;
+using vek::test::make_dirs;
+using vek::test::set_age;
+using vek::test::TempDir;
+using vek::test::write_file;
+using vek::utils::ModuleStats;
+using vek::utils::scan_directory;
+using vek::utils::ScanOptions;
+using vek::utils::SkipReason;
+
+const std::string MODULE = "Test Module";
+
+ModuleStats scan(const std::filesystem::path &root, const ScanOptions &options = {}) {
+    return scan_directory(root, options, false, MODULE);
+}
+ModuleStats clean(const std::filesystem::path &root, const ScanOptions &options = {}) {
+    return scan_directory(root, options, true, MODULE);
+}
+
+void expect_empty(const ModuleStats &s) {
+    EXPECT_EQ(s.examined, 0u);
+    EXPECT_EQ(s.matched_count, 0u);
+    EXPECT_EQ(s.matched_bytes, 0u);
+    EXPECT_EQ(s.cleaned_count, 0u);
+    EXPECT_EQ(s.failed, 0u);
+    EXPECT_TRUE(s.errors.empty());
+    EXPECT_TRUE(s.items.empty());
+}
+
+void expect_consistent(const ModuleStats &s) {
+    EXPECT_EQ(s.failed, s.skipped_in_use + s.skipped_access_denied + s.skipped_other);
+}
+
+TEST(DirectoryWalk, RootThatIsMissingAFileOrUnlistable) {
+    TempDir dir;
+    write_file(dir / L"file.tmp", 10);
+    expect_empty(scan(dir / L"missing"));
+    expect_empty(clean(dir / L"missing" / L"deeper"));
+    expect_empty(scan(dir / L"file.tmp"));
+    expect_empty(clean(dir / L"file.tmp"));
+    EXPECT_TRUE(entry_exists(dir / L"file.tmp"));
+    expect_empty(scan(L""));
+}
+
+TEST(DirectoryWalk, ScanCountsAndListsButDeletesNothing) {
+    TempDir dir;
+    write_file(dir / L"a.tmp", 100);
+    write_file(dir / L"sub" / L"b.log", 20);
+    make_dirs(dir / L"empty");
+    ScanOptions options;
+    options.record_items = true;
+    options.remove_empty_dirs = true;
+    auto s = scan(dir.path(), options);
+    EXPECT_EQ(s.examined, 4u); // a.tmp, sub, sub\b.log, empty
+    EXPECT_EQ(s.matched_count, 2u);
+    EXPECT_EQ(s.matched_bytes, 120u);
+    EXPECT_EQ(s.cleaned_count + s.cleaned_bytes + s.failed + s.skipped_in_use +
+                  s.skipped_access_denied + s.skipped_other,
+              0u);
+    ASSERT_EQ(s.items.size(), 2u);
+    for (const auto &item : s.items) {
+        EXPECT_EQ(item.module_name, MODULE);
+        EXPECT_FALSE(item.cleaned);
+        EXPECT_EQ(item.reason, SkipReason::none);
+        EXPECT_TRUE(item.error.empty());
+        EXPECT_EQ(item.path.parent_path().filename() == L"sub" ? item.size : 100u, item.size);
+    }
+    EXPECT_TRUE(entry_exists(dir / L"a.tmp"));
+    EXPECT_TRUE(entry_exists(dir / L"empty"));
+}
+
+TEST(DirectoryWalk, ItemPathIsTheRootAsGivenFollowedByTheNames) {
+    TempDir dir;
+    write_file(dir / L"sub" / L"x.tmp", 3);
+    std::wstring root = dir.path().native();
+    for (auto &c : root)
+        if (c == L'\\')
+            c = L'/';
+    root += L"/";
+    ScanOptions options;
+    options.record_items = true;
+    auto s = scan(root, options);
+    ASSERT_EQ(s.items.size(), 1u);
+    EXPECT_EQ(s.items[0].path.native(), root + L"sub\\x.tmp");
+}
+
+TEST(DirectoryWalk, CancelSetBeforeTheCall) {
+    TempDir dir;
+    write_file(dir / L"sub" / L"a.tmp");
+    std::atomic<bool> cancel{true};
+    ScanOptions options;
+    options.cancel_flag = &cancel;
+    options.remove_empty_dirs = true;
+    expect_empty(clean(dir.path(), options));
+    EXPECT_TRUE(entry_exists(dir / L"sub" / L"a.tmp"));
+}
+
+TEST(DirectoryWalk, CancelFromAnotherThreadKeepsPartialCountsAndSkipsFolderRemoval) {
+    TempDir dir;
+    constexpr int FOLDERS = 400, FILES = 5;
+    for (int f = 0; f < FOLDERS; ++f)
+        for (int i = 0; i < FILES; ++i)
+            write_file(dir / std::to_wstring(f) / (std::to_wstring(i) + L".tmp"));
+    std::atomic<bool> cancel{false};
+    std::thread watcher([&] {
+        // Cancel once a few folders have been emptied.
+        int emptied = 0;
+        std::vector<bool> seen(FOLDERS, false);
+        const auto give_up = std::chrono::steady_clock::now() + 60s;
+        while (emptied < 5 && std::chrono::steady_clock::now() < give_up) {
+            for (int f = 0; f < FOLDERS && emptied < 5; ++f) {
+                if (!seen[f] && !entry_exists(dir / std::to_wstring(f) / std::to_wstring(FILES - 1) += L".tmp")) {
+                    seen[f] = true;
+                    ++emptied;
+                }
+            }
+        }
+        cancel = true;
+    });
+    ScanOptions options;
+    options.cancel_flag = &cancel;
+    options.remove_empty_dirs = true;
+    auto s = clean(dir.path(), options);
+    watcher.join();
+
+    EXPECT_GT(s.cleaned_count, 0u);
+    EXPECT_LT(s.cleaned_count, std::uint64_t(FOLDERS * FILES));
+    EXPECT_EQ(s.matched_count, s.cleaned_count);
+    EXPECT_LT(s.examined, std::uint64_t(FOLDERS * (FILES + 1)));
+    int folders_left = 0, empty_folders_left = 0;
+    for (int f = 0; f < FOLDERS; ++f) {
+        if (!entry_exists(dir / std::to_wstring(f)))
+            continue;
+        ++folders_left;
+        bool any = false;
+        for (int i = 0; i < FILES; ++i)
+            any = any || entry_exists(dir / std::to_wstring(f) / (std::to_wstring(i) + L".tmp"));
+        empty_folders_left += any ? 0 : 1;
+    }
+    EXPECT_EQ(folders_left, FOLDERS); // no empty-folder pass after a cancel
+    EXPECT_GE(empty_folders_left, 1);
+}
+
+TEST(DirectoryWalk, Exclusions) {
+    TempDir dir, other_case;
+    write_file(dir / L"node_modules" / L"pkg" / L"a.tmp");
+    write_file(dir / L"c.tmp");
+    // A folder of its own: the file system may ignore letter case.
+    write_file(other_case / L"Node_Modules" / L"b.tmp");
+    ScanOptions options;
+    options.exclude_substrings = {"node_modules"};
+    options.remove_empty_dirs = true;
+    auto s = clean(dir.path(), options);
+    EXPECT_EQ(s.examined, 4u); // node_modules, pkg, a.tmp, c.tmp
+    EXPECT_EQ(s.cleaned_count, 1u);
+    EXPECT_TRUE(entry_exists(dir / L"node_modules" / L"pkg" / L"a.tmp"));
+    EXPECT_FALSE(entry_exists(dir / L"c.tmp"));
+
+    auto other = clean(other_case.path(), options);
+    EXPECT_EQ(other.cleaned_count, 1u);
+    EXPECT_FALSE(entry_exists(other_case / L"Node_Modules"));
+
+    options.exclude_substrings = {"", "unrelated"};
+    auto everything = scan(dir.path(), options);
+    EXPECT_EQ(everything.examined, 3u); // node_modules, pkg, a.tmp
+    EXPECT_EQ(everything.matched_count, 0u);
+}
+
+TEST(DirectoryWalk, ExclusionSeesTheRootsOwnPart) {
+    TempDir dir, lower;
+    write_file(dir / L"System32" / L"drivers" / L"x.tmp");
+    write_file(lower / L"system32" / L"y.tmp");
+    ScanOptions options;
+    options.exclude_substrings = {"System32"};
+    auto under = scan(dir / L"System32", options);
+    EXPECT_EQ(under.examined, 2u);
+    EXPECT_EQ(under.matched_count, 0u);
+    EXPECT_EQ(scan(lower / L"system32", options).matched_count, 1u);
+}
+
+TEST(DirectoryWalk, NameFiltersCombine) {
+    TempDir dir;
+    for (auto name : {L"a.TMP", L"b.bak", L"Thumbs.db", L"c.txt", L".tmp"})
+        write_file(dir / name);
+    struct Case {
+        std::vector<std::string> extensions, names;
+        std::uint64_t matched;
+    } cases[] = {
+        {{}, {}, 5},
+        {{".tmp"}, {}, 1},
+        {{}, {"thumbs.db"}, 1},
+        {{".tmp", ".bak"}, {"thumbs.db"}, 3},
+    };
+    for (const auto &c : cases) {
+        ScanOptions options;
+        options.extensions = c.extensions;
+        options.file_names = c.names;
+        EXPECT_EQ(scan(dir.path(), options).matched_count, c.matched);
+    }
+}
+
+TEST(DirectoryWalk, AgeTest) {
+    TempDir dir;
+    struct Case {
+        const wchar_t *name;
+        std::chrono::seconds age;
+        bool passes_24h;
+    } cases[] = {
+        {L"fresh.tmp", 23h + 59min, false},
+        {L"day.tmp", 24h, true},
+        {L"day_and_more.tmp", 24h + 59min, true},
+        {L"future.tmp", -2h, false},
+        {L"old.tmp", 24h * 400, true},
+    };
+    for (const auto &c : cases) {
+        write_file(dir / c.name);
+        set_age(dir / c.name, c.age);
+    }
+    ScanOptions options;
+    options.record_items = true;
+    options.min_age_hours = 24;
+    auto s = scan(dir.path(), options);
+    std::set<std::wstring> matched;
+    for (const auto &item : s.items)
+        matched.insert(item.path.filename().native());
+    for (const auto &c : cases)
+        EXPECT_EQ(matched.count(c.name) == 1, c.passes_24h) << std::filesystem::path(c.name);
+
+    options.min_age_hours = 0;
+    EXPECT_EQ(scan(dir.path(), options).matched_count, 5u);
+    options.min_age_hours = 2147483648u; // no age reaches it
+    EXPECT_EQ(scan(dir.path(), options).matched_count, 0u);
+}
+
+TEST(DirectoryWalk, RecordsAtMostTenThousandItems) {
+    TempDir dir;
+    for (int i = 0; i < 10001; ++i)
+        write_file(dir / (std::to_wstring(i) + L".tmp"), 0);
+    ScanOptions options;
+    options.record_items = true;
+    auto s = scan(dir.path(), options);
+    EXPECT_EQ(s.matched_count, 10001u);
+    EXPECT_EQ(s.items.size(), vek::utils::MAX_RECORDED_ITEMS);
+    options.record_items = false;
+    EXPECT_TRUE(scan(dir.path(), options).items.empty());
+}
+
+TEST(DirectoryWalk, FileInUseIsCountedDescribedAndKept) {
+    TempDir dir;
+    write_file(dir / L"gone.tmp", 7);
+    write_file(dir / L"busy.tmp", 5);
+    HANDLE h = CreateFileW(long_form(dir / L"busy.tmp").c_str(), GENERIC_READ, FILE_SHARE_READ,
+                           nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    ScanOptions options;
+    options.record_items = true;
+    auto s = clean(dir.path(), options);
+    CloseHandle(h);
+
+    EXPECT_EQ(s.matched_count, 2u);
+    EXPECT_EQ(s.cleaned_count, 1u);
+    EXPECT_EQ(s.cleaned_bytes, 7u);
+    EXPECT_EQ(s.failed, 1u);
+    EXPECT_EQ(s.skipped_in_use, 1u);
+    expect_consistent(s);
+    EXPECT_EQ(s.cleaned_count + s.failed, s.matched_count);
+    const std::string message = vek::utils::system_error_text(ERROR_SHARING_VIOLATION);
+    ASSERT_EQ(s.errors.size(), 1u);
+    EXPECT_EQ(s.errors[0], (dir / L"busy.tmp").string() + ": " + message);
+    ASSERT_EQ(s.items.size(), 2u);
+    for (const auto &item : s.items) {
+        const bool busy = item.path.filename() == L"busy.tmp";
+        EXPECT_EQ(item.cleaned, !busy);
+        EXPECT_EQ(item.reason, busy ? SkipReason::in_use : SkipReason::none);
+        EXPECT_EQ(item.error, busy ? message : "");
+    }
+    EXPECT_TRUE(entry_exists(dir / L"busy.tmp"));
+}
+
+TEST(DirectoryWalk, ProtectedFilesAreDeleted) {
+    TempDir dir;
+    write_file(dir / L"ro.tmp");
+    SetFileAttributesW(long_form(dir / L"ro.tmp").c_str(),
+                       FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+    auto s = clean(dir.path());
+    EXPECT_EQ(s.cleaned_count, 1u);
+    EXPECT_FALSE(entry_exists(dir / L"ro.tmp"));
+}
+
+TEST(DirectoryWalk, EmptiedFolderChainIsRemovedButNeverTheRoot) {
+    TempDir dir;
+    write_file(dir / L"one" / L"two" / L"three" / L"a.tmp");
+    write_file(dir / L"one" / L"two" / L"three" / L"b.tmp");
+    make_dirs(dir / L"already_empty");
+    ScanOptions options;
+    options.remove_empty_dirs = true;
+    auto s = clean(dir.path(), options);
+    EXPECT_EQ(s.cleaned_count, 2u);
+    EXPECT_FALSE(entry_exists(dir / L"one"));
+    EXPECT_FALSE(entry_exists(dir / L"already_empty"));
+    EXPECT_TRUE(entry_exists(dir.path()));
+
+    // Without the flag, emptied folders stay.
+    write_file(dir / L"x" / L"y.tmp");
+    clean(dir.path());
+    EXPECT_TRUE(entry_exists(dir / L"x"));
+}
+
+TEST(DirectoryWalk, AFileThatStaysKeepsItsFolders) {
+    TempDir dir;
+    write_file(dir / L"one" / L"two" / L"three" / L"a.tmp");
+    write_file(dir / L"one" / L"two" / L"held.tmp");
+    HANDLE h = CreateFileW(long_form(dir / L"one" / L"two" / L"held.tmp").c_str(), GENERIC_READ,
+                           FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    ScanOptions options;
+    options.remove_empty_dirs = true;
+    auto s = clean(dir.path(), options);
+    CloseHandle(h);
+    EXPECT_EQ(s.failed, 1u);
+    EXPECT_FALSE(entry_exists(dir / L"one" / L"two" / L"three"));
+    EXPECT_TRUE(entry_exists(dir / L"one" / L"two" / L"held.tmp"));
+}
+
+TEST(DirectoryWalk, NamesInAnyScript) {
+    TempDir dir;
+    const std::wstring names[] = {L"Thư mục tạm", L"ファイル", L"\U0001F9F9 emoji"};
+    for (const auto &n : names)
+        write_file(dir / n / (n + L".tmp"), 4);
+    ScanOptions options;
+    options.extensions = {".tmp"};
+    options.record_items = true;
+    options.remove_empty_dirs = true;
+    auto s = scan(dir.path(), options);
+    EXPECT_EQ(s.matched_count, 3u);
+    EXPECT_TRUE(s.errors.empty());
+    options.exclude_substrings = {"ファイル"};
+    auto c = clean(dir.path(), options);
+    EXPECT_EQ(c.cleaned_count, 2u);
+    EXPECT_TRUE(entry_exists(dir / names[1] / (names[1] + L".tmp")));
+    EXPECT_FALSE(entry_exists(dir / names[0]));
+    EXPECT_FALSE(entry_exists(dir / names[2]));
+}
+
+TEST(DirectoryWalk, PathsLongerThan260Characters) {
+    TempDir dir;
+    std::filesystem::path deep = dir.path();
+    while (deep.native().size() < 320)
+        deep /= std::wstring(40, L'd');
+    write_file(deep / L"deep.tmp", 9);
+    ASSERT_GT((deep / L"deep.tmp").native().size(), 300u);
+    ScanOptions options;
+    options.record_items = true;
+    options.extensions = {".tmp"};
+    options.remove_empty_dirs = true;
+    auto s = scan(dir.path(), options);
+    ASSERT_EQ(s.matched_count, 1u);
+    EXPECT_EQ(s.items[0].path, deep / L"deep.tmp");
+    EXPECT_EQ(s.items[0].size, 9u);
+    auto c = clean(dir.path(), options);
+    EXPECT_EQ(c.cleaned_count, 1u);
+    EXPECT_TRUE(c.errors.empty());
+    EXPECT_FALSE(entry_exists(deep / L"deep.tmp"));
+    EXPECT_FALSE(entry_exists(dir / std::wstring(40, L'd')));
+}
+
+TEST(DirectoryWalk, UnpairedSurrogateNameBecomesAnErrorLine) {
+    TempDir dir;
+    const std::wstring bad = std::wstring(L"bad") + wchar_t(0xD800) + L".tmp";
+    HANDLE h = CreateFileW(long_form(dir / bad).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        GTEST_SKIP() << "the file system refuses a name with an unpaired surrogate";
+    CloseHandle(h);
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW(long_form(dir / L"bad*").c_str(), &data);
+    const bool kept = find != INVALID_HANDLE_VALUE && std::wstring(data.cFileName) == bad;
+    if (find != INVALID_HANDLE_VALUE)
+        FindClose(find);
+    if (!kept)
+        GTEST_SKIP() << "the file system does not keep the unpaired surrogate in the name";
+    write_file(dir / L"good.tmp");
+    auto s = clean(dir.path());
+    EXPECT_EQ(s.examined, 2u);
+    EXPECT_EQ(s.cleaned_count, 1u);
+    ASSERT_EQ(s.errors.size(), 1u);
+    EXPECT_NE(s.errors[0].find("UTF-8"), std::string::npos) << s.errors[0];
+}
+
+TEST(DirectoryWalk, UnixSymbolicLinksAreNeverFollowed) {
+    const std::filesystem::path trap = VEK_LINK_TRAP_DIR;
+    const DWORD link = GetFileAttributesW(long_form(trap / L"walk" / L"dir_link").c_str());
+    if (link == INVALID_FILE_ATTRIBUTES || !(link & FILE_ATTRIBUTE_REPARSE_POINT))
+        GTEST_SKIP() << "no folder link in the fixture: the platform shows none";
+    ScanOptions options;
+    options.remove_empty_dirs = true;
+    options.record_items = true;
+    auto s = clean(trap / L"walk", options);
+    EXPECT_TRUE(s.errors.empty()) << s.errors.front();
+    // sub and sub\junk.tmp; neither folder link counts.
+    EXPECT_EQ(s.examined, 2u);
+    EXPECT_FALSE(entry_exists(trap / L"walk" / L"sub" / L"junk.tmp"));
+    EXPECT_TRUE(entry_exists(trap / L"walk" / L"dir_link"));
+    EXPECT_TRUE(entry_exists(trap / L"outside" / L"keep.tmp"));
+    EXPECT_TRUE(entry_exists(trap / L"outside" / L"inner" / L"keep.tmp"));
+    // The folder holding a link is not empty, so it stays.
+    EXPECT_TRUE(entry_exists(trap / L"walk" / L"sub"));
+}
+
+} // namespace

@@ -1,0 +1,20 @@
+#!/bin/sh
+# Builds, afresh, folders holding Unix symbolic links that lead out of them:
+#   outside/keep.tmp, outside/inner/keep.tmp   must survive every clean
+#   walk/sub/junk.tmp                          ordinary junk
+#   walk/dir_link -> ../outside                a link to a folder
+#   tree/...                                   the same again, for try_delete
+# No link to a file: Wine lists one as a plain file and deleting it deletes its
+# target, a fault of Wine alone (Windows marks it as a reparse point).
+set -eu
+dir=$1
+rm -rf "$dir"
+mkdir -p "$dir/outside/inner"
+echo keep > "$dir/outside/keep.tmp"
+echo keep > "$dir/outside/inner/keep.tmp"
+for root in walk tree; do
+  mkdir -p "$dir/$root/sub"
+  echo junk > "$dir/$root/sub/junk.tmp"
+  ln -s ../outside "$dir/$root/dir_link"
+  ln -s ../../outside "$dir/$root/sub/deep_link"
+done
