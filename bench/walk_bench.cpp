@@ -1,0 +1,172 @@
+// Times the engine's walk against bare Win32 loops on a tree of 100,000 files
+// in 1,000 folders: scan against a bare FindFirstFileExW recursion, clean
+// against a bare enumerate + DeleteFileW. Median of five runs each.
+#include "vek/directory_walk.hpp"
+#include "vek/modules.hpp"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+int g_folders = 1000;
+int g_files_per_folder = 100;
+constexpr int RUNS = 5;
+
+std::wstring long_form(const std::wstring &path) { return L"\\\\?\\" + path; }
+
+void build_tree(const std::wstring &root) {
+    CreateDirectoryW(long_form(root).c_str(), nullptr);
+    for (int f = 0; f < g_folders; ++f) {
+        std::wstring dir = root + L"\\d" + std::to_wstring(f);
+        CreateDirectoryW(long_form(dir).c_str(), nullptr);
+        for (int i = 0; i < g_files_per_folder; ++i) {
+            std::wstring file = dir + L"\\f" + std::to_wstring(i) + L".tmp";
+            HANDLE h = CreateFileW(long_form(file).c_str(), GENERIC_WRITE, 0, nullptr,
+                                   CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+            DWORD written = 0;
+            WriteFile(h, "x", 1, &written, nullptr);
+            CloseHandle(h);
+        }
+    }
+}
+
+std::uint64_t bare_recursion(const std::wstring &dir) {
+    std::uint64_t count = 0;
+    WIN32_FIND_DATAW data;
+    HANDLE h = FindFirstFileExW(long_form(dir + L"\\*").c_str(), FindExInfoBasic, &data,
+                                FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    if (h == INVALID_HANDLE_VALUE)
+        return 0;
+    do {
+        std::wstring_view name = data.cFileName;
+        if (name == L"." || name == L"..")
+            continue;
+        ++count;
+        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+            !(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+            count += bare_recursion(dir + L"\\" + data.cFileName);
+    } while (FindNextFileW(h, &data));
+    FindClose(h);
+    return count;
+}
+
+std::uint64_t bare_delete(const std::wstring &dir) {
+    std::uint64_t count = 0;
+    WIN32_FIND_DATAW data;
+    HANDLE h = FindFirstFileExW(long_form(dir + L"\\*").c_str(), FindExInfoBasic, &data,
+                                FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    if (h == INVALID_HANDLE_VALUE)
+        return 0;
+    do {
+        std::wstring_view name = data.cFileName;
+        if (name == L"." || name == L"..")
+            continue;
+        std::wstring path = dir + L"\\" + data.cFileName;
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            count += bare_delete(path);
+        else if (DeleteFileW(long_form(path).c_str()))
+            ++count;
+    } while (FindNextFileW(h, &data));
+    FindClose(h);
+    return count;
+}
+
+void remove_tree(const std::wstring &dir) {
+    bare_delete(dir);
+    for (int f = 0; f < g_folders; ++f)
+        RemoveDirectoryW(long_form(dir + L"\\d" + std::to_wstring(f)).c_str());
+    RemoveDirectoryW(long_form(dir).c_str());
+}
+
+double seconds(const std::function<void()> &work) {
+    auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+using Work = std::function<std::uint64_t(const std::wstring &)>;
+
+// Times a pair of works run by turns (so drift in the machine's load hits
+// both alike); with `fresh`, each run gets a new tree, built untimed.
+std::pair<double, double> measure_pair(const char *label_a, const Work &a, const char *label_b,
+                                       const Work &b, const std::wstring &base, bool fresh) {
+    std::vector<double> times_a, times_b;
+    std::uint64_t count_a = 0, count_b = 0;
+    for (int run = 0; run < RUNS; ++run) {
+        for (int which = 0; which < 2; ++which) {
+            std::wstring root = fresh ? base + L"-" + std::to_wstring(run * 2 + which) : base;
+            if (fresh)
+                build_tree(root);
+            if (which == 0)
+                times_a.push_back(seconds([&] { count_a = a(root); }));
+            else
+                times_b.push_back(seconds([&] { count_b = b(root); }));
+            if (fresh)
+                remove_tree(root);
+        }
+    }
+    double ma = median(times_a), mb = median(times_b);
+    std::printf("%-34s %8.3f s  (%llu)\n", label_a, ma, static_cast<unsigned long long>(count_a));
+    std::printf("%-34s %8.3f s  (%llu)\n", label_b, mb, static_cast<unsigned long long>(count_b));
+    std::fflush(stdout);
+    return {ma, mb};
+}
+
+std::wstring temp_dir() {
+    wchar_t buffer[MAX_PATH + 1];
+    DWORD n = GetTempPathW(MAX_PATH + 1, buffer);
+    std::wstring dir(buffer, n);
+    if (!dir.empty() && dir.back() == L'\\')
+        dir.pop_back();
+    return dir;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (argc > 1)
+        g_folders = std::max(1, std::atoi(argv[1]));
+    if (argc > 2)
+        g_files_per_folder = std::max(1, std::atoi(argv[2]));
+    const std::wstring base = temp_dir() + L"\\vek-bench";
+    const std::wstring tree = base + L"-scan";
+    std::printf("tree: %d files in %d folders, median of %d runs\n",
+                g_folders * g_files_per_folder, g_folders, RUNS);
+    build_tree(tree);
+
+    vek::utils::ScanOptions options;
+    options.record_items = true;
+    options.remove_empty_dirs = true;
+    const std::string name = "bench";
+
+    auto [bare, scan] = measure_pair(
+        "bare FindFirstFileExW recursion", bare_recursion, "scan_directory scan",
+        [&](const std::wstring &root) {
+            return vek::utils::scan_directory(root, options, false, name).matched_count;
+        },
+        tree, false);
+    auto [del, clean] = measure_pair(
+        "bare enumerate + DeleteFileW", bare_delete, "scan_directory clean",
+        [&](const std::wstring &root) {
+            return vek::utils::scan_directory(root, options, true, name).cleaned_count;
+        },
+        base + L"-clean", true);
+
+    remove_tree(tree);
+    std::printf("scan / bare recursion   %.3f (target at most 1.15)\n", scan / bare);
+    std::printf("clean / bare delete     %.3f (target at most 1.30)\n", clean / del);
+    return 0;
+}
