@@ -158,6 +158,20 @@ int main(int argc, char **argv) {
             return vek::utils::scan_directory(root, options, false, name).matched_count;
         },
         tree, false);
+    // A fixed-folder module whose folder holds the tree: the user's temporary
+    // folder is pointed at it (its other folder, the Windows one, is nearly empty).
+    SetEnvironmentVariableW(L"TMP", tree.c_str());
+    SetEnvironmentVariableW(L"TEMP", tree.c_str());
+    vek::cleaner::SystemTempModule temp_module;
+    auto [walk, module] = measure_pair(
+        "scan_directory scan", [&](const std::wstring &root) {
+            return vek::utils::scan_directory(root, options, false, name).matched_count;
+        },
+        "SystemTempModule scan", [&](const std::wstring &) {
+            return temp_module.scan(options).matched_count;
+        },
+        tree, false);
+
     auto [del, clean] = measure_pair(
         "bare enumerate + DeleteFileW", bare_delete, "scan_directory clean",
         [&](const std::wstring &root) {
@@ -167,6 +181,7 @@ int main(int argc, char **argv) {
 
     remove_tree(tree);
     std::printf("scan / bare recursion   %.3f (target at most 1.15)\n", scan / bare);
+    std::printf("module / scan_directory %.3f (target at most 1.05)\n", module / walk);
     std::printf("clean / bare delete     %.3f (target at most 1.30)\n", clean / del);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "vek/directory_walk.hpp"
 #include "vek/error_text.hpp"
 
+#include "file_batch.hpp"
 #include "temp_tree.hpp"
 
 #include <windows.h>
@@ -251,8 +252,7 @@ TEST(DirectoryWalk, AgeTest) {
 
 TEST(DirectoryWalk, RecordsAtMostTenThousandItems) {
     TempDir dir;
-    for (int i = 0; i < 10001; ++i)
-        write_file(dir / (std::to_wstring(i) + L".tmp"), 0);
+    vek::test::make_file_tree(dir.path(), 10001);
     ScanOptions options;
     options.record_items = true;
     auto s = scan(dir.path(), options);

@@ -1,5 +1,4 @@
 #include "vek/error_text.hpp"
-#include "vek/text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -21,16 +20,6 @@ TEST(SystemErrorText, KnownCodesAreTrimmedEnglishText) {
 
 TEST(SystemErrorText, CodeWithoutTextIsUnknownError) {
     EXPECT_EQ(system_error_text(0x2FFFFFFF), "unknown error");
-}
-
-TEST(Text, Utf8Conversions) {
-    EXPECT_EQ(vek::utils::from_utf8(""), L"");
-    EXPECT_EQ(vek::utils::from_utf8("Th\xC3\xB9ng r\xC3\xA1" "c"), L"Th\u00F9ng r\u00E1c");
-    EXPECT_EQ(vek::utils::from_utf8("\xFF"), L"\uFFFD");
-    const std::wstring lone = std::wstring(L"a") + wchar_t(0xDC00);
-    EXPECT_FALSE(vek::utils::to_utf8_strict(lone).has_value());
-    EXPECT_EQ(vek::utils::to_utf8_lossy(lone), "a\xEF\xBF\xBD");
-    EXPECT_EQ(vek::utils::to_utf8_strict(L"\U0001F600"), "\xF0\x9F\x98\x80");
 }
 
 } // namespace

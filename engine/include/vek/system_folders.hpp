@@ -3,6 +3,9 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
 
 namespace vek::utils {
 
@@ -14,5 +17,20 @@ std::filesystem::path user_profile_dir();
 std::filesystem::path user_temp_dir();
 std::filesystem::path windows_dir();      // never empty
 std::filesystem::path windows_temp_dir(); // never empty
+
+// A Win32 call that fills a wide buffer the way GetWindowsDirectoryW and
+// GetTempPathW do: 0 on failure, the length without the NUL when the text
+// fits, else the size it needs.
+using BufferQuery = std::function<unsigned(wchar_t *buffer, unsigned size)>;
+
+// The text of `query`, asked first with 260 characters and again with the size
+// it asks for; only what the call reported as filled is read. nullopt when it
+// fails or keeps asking for more.
+[[nodiscard]] std::optional<std::wstring> read_system_buffer(const BufferQuery &query);
+
+// windows_dir and windows_temp_dir on a given Windows-folder query: the system
+// call cannot be made to fail, so only a replacement shows the fallbacks.
+std::filesystem::path windows_dir_from(const BufferQuery &windows_directory);
+std::filesystem::path windows_temp_dir_from(const BufferQuery &windows_directory);
 
 } // namespace vek::utils

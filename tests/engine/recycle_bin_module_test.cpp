@@ -1,0 +1,104 @@
+// RecycleBinModule's counters over the shell's answers. The real bin is in
+// recycle_bin_prefix_test.cpp; a refused empty, which Wine never reports, is
+// shown here through a replaced shell.
+#include "vek/modules.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using vek::cleaner::RecycleBinModule;
+using vek::cleaner::RecycleBinShell;
+using vek::utils::ModuleStats;
+using vek::utils::RecycleBinInfo;
+using vek::utils::ScanOptions;
+
+struct Shell {
+    explicit Shell(RecycleBinInfo answer) : info(answer) {}
+    RecycleBinInfo info;
+    bool empty_succeeds = true;
+    int queries = 0;
+    int empties = 0;
+
+    RecycleBinShell calls() {
+        return {[this] {
+                    ++queries;
+                    return info;
+                },
+                [this] {
+                    ++empties;
+                    return empty_succeeds;
+                }};
+    }
+};
+
+struct Expected {
+    std::uint64_t cleaned_count, cleaned_bytes, failed;
+    std::vector<std::string> errors;
+};
+
+void expect_stats(const ModuleStats &s, std::uint64_t items, std::uint64_t bytes,
+                  const Expected &e) {
+    EXPECT_EQ(s.examined, items);
+    EXPECT_EQ(s.matched_count, items);
+    EXPECT_EQ(s.matched_bytes, bytes);
+    EXPECT_EQ(s.cleaned_count, e.cleaned_count);
+    EXPECT_EQ(s.cleaned_bytes, e.cleaned_bytes);
+    EXPECT_EQ(s.failed, e.failed);
+    EXPECT_EQ(s.skipped_in_use + s.skipped_access_denied + s.skipped_other, 0u);
+    EXPECT_EQ(s.errors, e.errors);
+    EXPECT_TRUE(s.items.empty());
+}
+
+ScanOptions asking_for_everything() {
+    ScanOptions options;
+    options.record_items = true;
+    options.min_age_hours = 24;
+    options.extensions = {".nothing"};
+    return options;
+}
+
+TEST(RecycleBinModule, ThreeItemsScanEmptiedAndRefused) {
+    Shell shell({1000, 3});
+    RecycleBinModule module(shell.calls());
+    expect_stats(module.scan(asking_for_everything()), 3, 1000, {0, 0, 0, {}});
+    EXPECT_EQ(shell.empties, 0);
+
+    shell.queries = 0;
+    expect_stats(module.clean(asking_for_everything()), 3, 1000, {3, 1000, 0, {}});
+    EXPECT_EQ(shell.queries, 1); // the scan's figures, not a second query
+    EXPECT_EQ(shell.empties, 1);
+
+    shell.empty_succeeds = false;
+    expect_stats(module.clean(asking_for_everything()), 3, 1000,
+                 {0, 0, 3, {"Failed to empty Windows Recycle Bin"}});
+    EXPECT_EQ(shell.empties, 2);
+}
+
+TEST(RecycleBinModule, EmptyOrUnreadableBinIsNeverEmptied) {
+    // {0, 0} is also the answer of a refused query.
+    Shell shell({0, 0});
+    RecycleBinModule module(shell.calls());
+    expect_stats(module.scan(ScanOptions{}), 0, 0, {0, 0, 0, {}});
+    expect_stats(module.clean(ScanOptions{}), 0, 0, {0, 0, 0, {}});
+    EXPECT_EQ(shell.empties, 0);
+}
+
+TEST(RecycleBinModule, ShellFailuresStayInsideTheResult) {
+    RecycleBinModule module({[]() -> RecycleBinInfo { throw std::runtime_error("query broke"); },
+                             []() -> bool { throw std::runtime_error("empty broke"); }});
+    ModuleStats s;
+    EXPECT_NO_THROW(s = module.clean(ScanOptions{}));
+    EXPECT_EQ(s.errors, (std::vector<std::string>{"query broke"}));
+
+    RecycleBinModule refusing({[] {
+                                   return RecycleBinInfo{10, 1};
+                               },
+                               []() -> bool { throw std::runtime_error("empty broke"); }});
+    EXPECT_NO_THROW(s = refusing.clean(ScanOptions{}));
+    EXPECT_EQ(s.failed, 1u);
+    EXPECT_EQ(s.errors,
+              (std::vector<std::string>{"empty broke", "Failed to empty Windows Recycle Bin"}));
+}
+
+} // namespace
