@@ -1,0 +1,64 @@
+// System tuning: memory trim, power plan, menu delay, Explorer, icon cache,
+// hibernation.
+#pragma once
+
+#include "vek/tools/tool_result.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vek::tools {
+
+// --- Memory -----------------------------------------------------------------
+
+// The trim's sentence from its figures: the gain form when `freed_bytes` > 0,
+// otherwise the form with the number of trimmed processes.
+[[nodiscard]] std::wstring memory_trim_message(std::uint64_t freed_bytes,
+                                               std::uint64_t available_bytes,
+                                               std::uint64_t total_memory_bytes,
+                                               std::uint32_t trimmed_processes);
+
+// Empties the working set of every process it may open; always ok.
+MemoryTrimResult trim_memory();
+
+// --- Power plan ---------------------------------------------------------------
+
+inline constexpr std::wstring_view ULTIMATE_PERFORMANCE_GUID =
+    L"e9a42b02-d5df-448d-aa00-03f14749eb61";
+
+// The new scheme's GUID in the output of "powercfg -duplicatescheme": the 36
+// characters after the first ": " and any spaces; nullopt when fewer remain.
+[[nodiscard]] std::optional<std::wstring> duplicated_scheme_guid(std::wstring_view output);
+
+// Duplicates the Ultimate Performance scheme and activates the copy (or the
+// built-in scheme when no copy was reported); always ok.
+ToolResult enable_ultimate_performance();
+
+// --- Menu delay ---------------------------------------------------------------
+
+inline constexpr long FAST_MENU_DELAY_LIMIT = 50;
+
+// MenuShowDelay text read as the runtime's wide text-to-integer conversion
+// does (text without leading digits is 0); fast at FAST_MENU_DELAY_LIMIT or less.
+[[nodiscard]] bool menu_delay_is_fast(std::wstring_view value);
+
+// False also when the key or the value cannot be read.
+[[nodiscard]] bool is_fast_menu_enabled();
+
+// Writes "20" (fast) or "400"; ok false only when the key cannot be opened for
+// writing.
+ToolResult set_fast_menu(bool enable);
+
+// --- Explorer -----------------------------------------------------------------
+
+ToolResult restart_explorer();   // always ok
+ToolResult rebuild_icon_cache(); // always ok
+
+// --- Hibernation --------------------------------------------------------------
+
+// Off when HibernateEnabled is set, on otherwise (also when unreadable); always ok.
+ToolResult toggle_hibernate();
+
+} // namespace vek::tools
