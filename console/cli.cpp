@@ -1,0 +1,92 @@
+#include "cli.hpp"
+
+#include "console_options.hpp"
+#include "menu.hpp"
+#include "quick_runs.hpp"
+
+#include "vek/error_text.hpp"
+#include "vek/text.hpp"
+
+namespace vek::console {
+
+namespace {
+
+int run_folder_action(Console &console, cleaner::PatternFileModule &pattern,
+                      const std::string &target_path, const utils::ScanOptions &options,
+                      bool clean) {
+    const std::wstring wide = utils::from_ansi(target_path);
+    const std::string shown = utils::to_utf8_lossy(wide);
+    const std::filesystem::path folder(wide);
+    const PathProbe probe = probe_path(console.services, folder);
+    if (probe.presence == PathPresence::missing) {
+        print_error(console.out, "Path does not exist: " + shown);
+        return 1;
+    }
+    if (probe.presence == PathPresence::unknown) {
+        print_error(console.out, "Cannot determine whether the path exists: " + shown + " (" +
+                                     utils::system_error_text(probe.error) + ")");
+        return 1;
+    }
+    run_custom_folder(console.out, pattern, folder, options, clean);
+    return 0;
+}
+
+} // namespace
+
+EngineParts create_engine() {
+    EngineParts parts;
+    parts.engine.add_module(std::make_shared<cleaner::SystemTempModule>());
+    parts.engine.add_module(std::make_shared<cleaner::WindowsCacheModule>());
+    parts.engine.add_module(std::make_shared<cleaner::BrowserCacheModule>());
+    parts.engine.add_module(std::make_shared<cleaner::AppCacheModule>());
+    parts.engine.add_module(std::make_shared<cleaner::RecycleBinModule>());
+    parts.pattern = std::make_shared<cleaner::PatternFileModule>();
+    parts.engine.add_module(parts.pattern);
+    return parts;
+}
+
+std::string ansi_to_utf8(std::string_view text) {
+    return utils::to_utf8_lossy(utils::from_ansi(text));
+}
+
+int run_cli(Console &console, const std::vector<std::string> &args, EngineParts &parts) {
+    Output &out = console.out;
+    print_banner(out);
+    if (console.services.is_running_as_admin())
+        print_info(out, "Running with Administrator privileges (Full access enabled).");
+    else
+        print_warning(out, "Running without Administrator privileges. Some system folders (e.g. "
+                           "C:\\Windows\\Temp, Prefetch) may have restricted access.");
+
+    utils::ScanOptions options;
+    options.record_items = true;
+
+    const CommandLine command_line = parse_command_line(args);
+    switch (command_line.outcome) {
+    case CommandLineOutcome::help:
+        print_usage(out, args.empty() ? std::string() : ansi_to_utf8(args[0]));
+        return 0;
+    case CommandLineOutcome::bad_min_age:
+        print_error(out,
+                    "Invalid value for --min-age: " + ansi_to_utf8(command_line.bad_min_age_value) +
+                        " (expected whole hours from 0 to 4294967295)");
+        return 1;
+    case CommandLineOutcome::run:
+        break;
+    }
+    options.min_age_hours = command_line.min_age_hours;
+
+    const ConsoleOptions &chosen = command_line.options;
+    if (!chosen.target_path.empty())
+        return run_folder_action(console, *parts.pattern, chosen.target_path, options,
+                                 chosen.clean_requested && !chosen.dry_run);
+    if (chosen.scan_requested || (chosen.clean_requested && chosen.dry_run))
+        run_quick_scan(out, parts.engine, options);
+    else if (chosen.clean_requested)
+        run_quick_clean(out, parts.engine, options);
+    else
+        run_interactive_menu(console, parts.engine, parts.pattern, options);
+    return 0;
+}
+
+} // namespace vek::console

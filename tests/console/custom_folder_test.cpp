@@ -1,0 +1,134 @@
+// The custom-folder action of --path on folders the test builds: counts,
+// deletions, the locked line, missing paths and the ANSI code page.
+#include "cli_test_support.hpp"
+#include "expected_output.hpp"
+#include "temp_tree.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vek::test {
+namespace {
+
+class CustomFolder : public ::testing::Test {
+protected:
+    void SetUp() override { make_junk_tree(tree.path()); }
+    ProcessResult run(const std::vector<std::wstring> &arguments) {
+        return run_cli(arguments, {}, temp.path());
+    }
+    std::wstring root() const { return tree.path().wstring(); }
+    FixtureValues values() const { return {{"ROOT", utf8(tree.path())}}; }
+    void expect_unmatched_files_kept() const {
+        for (const wchar_t *name : {L"fresh.tmp", L"keep.txt", L".git\\stale.bak", L"sub"})
+            EXPECT_TRUE(exists(tree / name)) << utf8(tree / name);
+    }
+
+    TempDir temp;
+    TempDir tree;
+};
+
+constexpr const char *SCAN_OF_TREE = R"({@start}
+
+\e[1m\e[96m==> SCANNING DIRECTORY: {ROOT}\e[0m
+  \e[2m[\e[36mFOLDER      \e[2m]\e[0m Junk & Backup Files (.bak, .tmp, .old, .dmp) : \e[93m       2 items\e[0m (\e[92m   2.05 KB\e[0m)
+{@summary_preview:2,2.05 KB})";
+
+TEST_F(CustomFolder, ScanCountsTheLeftoversAndDeletesNothing) {
+    const std::vector<std::wstring> cases[] = {
+        {L"-p", root()},
+        {L"--path", root(), L"-c", L"-d"},
+        {L"-p", L"C:\\no\\such\\folder", L"-p", root()},
+    };
+    for (const auto &arguments : cases) {
+        SCOPED_TRACE(::testing::PrintToString(arguments));
+        const ProcessResult r = run(arguments);
+        EXPECT_EQ(r.exit_code, 0u);
+        EXPECT_TRUE(output_matches(r.output, SCAN_OF_TREE, values()));
+    }
+    EXPECT_TRUE(exists(tree / L"old.bak"));
+    EXPECT_TRUE(exists(tree / L"sub\\report.old"));
+}
+
+TEST_F(CustomFolder, CleanDeletesTheMatchedFilesEvenWhenAScanIsAskedFor) {
+    const ProcessResult r = run({L"-s", L"-c", L"-p", root()});
+    EXPECT_EQ(r.exit_code, 0u);
+    EXPECT_TRUE(output_matches(r.output, R"({@start}
+
+\e[1m\e[96m==> SCANNING DIRECTORY: {ROOT}\e[0m
+  \e[2m[\e[36mFOLDER      \e[2m]\e[0m Junk & Backup Files (.bak, .tmp, .old, .dmp) : \e[93m       2 items\e[0m (\e[92m   2.05 KB\e[0m)  \e[32m[CLEANED]\e[0m
+{@summary_completed:2,2.05 KB})",
+                               values()));
+    EXPECT_FALSE(exists(tree / L"old.bak"));
+    EXPECT_FALSE(exists(tree / L"sub\\report.old"));
+    expect_unmatched_files_kept();
+}
+
+TEST_F(CustomFolder, FileHeldOpenIsCountedOnTheLockedLine) {
+    ProcessResult r;
+    {
+        const HeldFile held(tree / L"sub\\report.old");
+        r = run({L"--clean", L"--path", root()});
+    }
+    EXPECT_EQ(r.exit_code, 0u);
+    EXPECT_TRUE(output_matches(r.output, R"({@start}
+
+\e[1m\e[96m==> SCANNING DIRECTORY: {ROOT}\e[0m
+  \e[2m[\e[36mFOLDER      \e[2m]\e[0m Junk & Backup Files (.bak, .tmp, .old, .dmp) : \e[93m       1 items\e[0m (\e[92m     100 B\e[0m)  \e[32m[CLEANED]\e[0m
+{@summary_completed_locked:1,100 B,1})",
+                               values()));
+    EXPECT_FALSE(exists(tree / L"old.bak"));
+    EXPECT_TRUE(exists(tree / L"sub\\report.old"));
+}
+
+TEST_F(CustomFolder, PathOfAFileFindsNothing) {
+    const ProcessResult r = run({L"-p", (tree / L"old.bak").wstring()});
+    EXPECT_EQ(r.exit_code, 0u);
+    EXPECT_TRUE(output_matches(r.output, R"({@start}
+
+\e[1m\e[96m==> SCANNING DIRECTORY: {ROOT}\old.bak\e[0m
+  \e[2m[\e[36mFOLDER      \e[2m]\e[0m Junk & Backup Files (.bak, .tmp, .old, .dmp) : \e[93m       0 items\e[0m (\e[92m       0 B\e[0m)
+{@summary_preview:0,0 B})",
+                               values()));
+}
+
+TEST_F(CustomFolder, MissingPathEndsWithOneErrorLineAndExitCodeOne) {
+    const struct {
+        std::vector<std::wstring> arguments;
+        std::string shown;
+    } cases[] = {
+        {{L"-p", L"C:\\no\\such\\folder"}, "C:\\no\\such\\folder"},
+        {{L"-p", L"-s"}, "-s"},
+        {{L"-p", root(), L"-p", root() + L"\\missing"}, utf8(tree.path()) + "\\missing"},
+        // The argument reaches the program in the ANSI code page (1252 here).
+        {{L"-p", L"C:\\no\\caf\u00e9"}, "C:\\no\\caf\xc3\xa9"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        const ProcessResult r = run(c.arguments);
+        EXPECT_EQ(r.exit_code, 1u);
+        EXPECT_EQ(r.output, expected_text(R"({@start}
+  \e[31m[✖] Path does not exist: {PATH}\e[0m
+)",
+                                          {{"PATH", c.shown}}));
+    }
+    EXPECT_TRUE(exists(tree / L"old.bak"));
+}
+
+TEST_F(CustomFolder, FolderNamedInTheAnsiCodePageIsFoundAndShownAsUtf8) {
+    const auto folder = tree / L"caf\u00e9";
+    write_file(folder / L"x.dmp", 300);
+    set_age(folder / L"x.dmp", std::chrono::hours(48));
+    const ProcessResult r = run({L"-p", folder.wstring()});
+    EXPECT_EQ(r.exit_code, 0u);
+    EXPECT_TRUE(output_matches(r.output, R"({@start}
+
+\e[1m\e[96m==> SCANNING DIRECTORY: {ROOT}\café\e[0m
+  \e[2m[\e[36mFOLDER      \e[2m]\e[0m Junk & Backup Files (.bak, .tmp, .old, .dmp) : \e[93m       1 items\e[0m (\e[92m     300 B\e[0m)
+{@summary_preview:1,300 B})",
+                               values()));
+}
+
+} // namespace
+} // namespace vek::test

@@ -1,0 +1,79 @@
+// What Wine cannot show, decided through the console's service seam: a start
+// without administrator rights, a path whose status is refused, and the
+// Recycle Bin answers the machine would have to fake.
+#include "expected_output.hpp"
+#include "in_process_support.hpp"
+
+#include "vek/error_text.hpp"
+
+#include <gtest/gtest.h>
+
+namespace vek::test {
+namespace {
+
+utils::FileStatus refused(const std::filesystem::path &) {
+    utils::FileStatus status;
+    status.error = 5;
+    return status;
+}
+
+TEST(InProcess, StartWithoutAdministratorRightsWarns) {
+    FakeSystem system;
+    system.admin = false;
+    auto parts = fake_engine();
+    const InProcessRun run = run_in_process({"vek-cleaner-cli.exe", "-h"}, "", system, parts);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(
+        run.output,
+        expected_text(
+            R"({@banner}  \e[93m[⚠] Running without Administrator privileges. Some system folders (e.g. C:\Windows\Temp, Prefetch) may have restricted access.\e[0m
+{@usage_text})"));
+}
+
+TEST(InProcess, PathWhoseStatusIsRefusedEndsWithOneErrorLineAndExitCodeOne) {
+    FakeSystem system;
+    system.status = refused;
+    auto parts = fake_engine();
+    const InProcessRun run = run_in_process({"cli", "-c", "-p", "D:\\Locked"}, "", system, parts);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.output, expected_text("{@start}\n  \\e[31m[✖] Cannot determine whether the "
+                                        "path exists: D:\\Locked ({MESSAGE})\\e[0m\n",
+                                        {{"MESSAGE", utils::system_error_text(5)}}));
+    for (const auto &module : parts.engine.modules())
+        EXPECT_EQ(static_cast<FixedModule &>(*module).cleans, 0);
+}
+
+TEST(InProcess, FolderChoiceWhoseStatusIsRefusedShowsTheMenuAgain) {
+    FakeSystem system;
+    system.status = refused;
+    auto parts = fake_engine();
+    const InProcessRun run = run_in_process({"cli"}, "4\nD:\\Locked\n", system, parts);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.output, expected_text(R"({@start}
+{@menu:0}
+Enter target folder path:   \e[31m[✖] Cannot determine whether the directory exists: D:\Locked ({MESSAGE})\e[0m
+{@menu:0}{@goodbye})",
+                                        {{"MESSAGE", utils::system_error_text(5)}}));
+}
+
+TEST(InProcess, RecycleBinChoiceReportsTheShellsAnswer) {
+    for (const bool succeeds : {true, false}) {
+        FakeSystem system;
+        system.bin = {3 * 1024 * 1024, 3};
+        system.empty_succeeds = succeeds;
+        auto parts = fake_engine();
+        const InProcessRun run = run_in_process({"cli"}, "5 y\n", system, parts);
+        EXPECT_EQ(system.empty_calls, 1);
+        EXPECT_EQ(run.output,
+                  expected_text(std::string(R"({@start}
+{@menu:0}
+Recycle Bin contains: \e[1m3 items (3.00 MB)\e[0m
+Empty Recycle Bin now? (y/N): )") +
+                                (succeeds ? R"(  \e[92m[✔] Recycle Bin emptied successfully!\e[0m)"
+                                          : R"(  \e[31m[✖] Failed to empty Recycle Bin.\e[0m)") +
+                                "\n{@menu:0}{@goodbye}"));
+    }
+}
+
+} // namespace
+} // namespace vek::test
