@@ -1,7 +1,9 @@
 #include "prefix_state.hpp"
 
 #include "temp_tree.hpp"
+#include "vek/unique.hpp"
 
+#include <cstdlib>
 #include <stdexcept>
 
 namespace vek::test {
@@ -19,69 +21,122 @@ constexpr const wchar_t *PROFILE_LIST =
     throw std::runtime_error(std::string(what) + " failed (" + std::to_string(status) + ")");
 }
 
-HKEY open_key(HKEY root, const std::wstring &subkey) {
-    HKEY key = nullptr;
-    LSTATUS status = RegCreateKeyExW(root, subkey.c_str(), 0, nullptr, 0,
-                                     KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &key, nullptr);
+void set_value(HKEY root, const wchar_t *key, const wchar_t *name, DWORD type, const void *data,
+               DWORD size) {
+    const LSTATUS status = RegSetKeyValueW(root, key, name, type, data, size);
     if (status != ERROR_SUCCESS)
-        fail("RegCreateKeyExW", status);
-    return key;
+        fail("RegSetKeyValueW", status);
+}
+
+bool key_exists(HKEY root, const wchar_t *key) {
+    HKEY opened = nullptr;
+    if (RegOpenKeyExW(root, key, 0, KEY_READ, &opened) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(opened);
+    return true;
+}
+
+void set_environment(const std::wstring &name, const std::optional<std::wstring> &value) {
+    // The runtime's copy first: an empty value removes the variable there,
+    // while the process keeps it set and empty.
+    if (_wputenv_s(name.c_str(), value ? value->c_str() : L"") != 0)
+        throw std::runtime_error("_wputenv_s failed");
+    if (!SetEnvironmentVariableW(name.c_str(), value ? value->c_str() : nullptr) && value)
+        fail("SetEnvironmentVariableW", static_cast<LSTATUS>(GetLastError()));
 }
 
 } // namespace
 
-RegistryValueOverride::RegistryValueOverride(HKEY root, std::wstring subkey, std::wstring name,
-                                             const std::optional<std::wstring> &value, DWORD type)
-    : root_(root), subkey_(std::move(subkey)), name_(std::move(name)) {
-    HKEY key = open_key(root_, subkey_);
-    DWORD size = 0;
-    if (RegQueryValueExW(key, name_.c_str(), nullptr, &old_type_, nullptr, &size) ==
-        ERROR_SUCCESS) {
-        old_data_.resize(size);
-        existed_ = RegQueryValueExW(key, name_.c_str(), nullptr, &old_type_, old_data_.data(),
-                                    &size) == ERROR_SUCCESS;
-        old_data_.resize(size);
-    }
-    LSTATUS status = ERROR_SUCCESS;
-    if (value)
-        status = RegSetValueExW(key, name_.c_str(), 0, type,
-                                reinterpret_cast<const BYTE *>(value->c_str()),
-                                static_cast<DWORD>((value->size() + 1) * sizeof(wchar_t)));
-    else if (existed_)
-        status = RegDeleteValueW(key, name_.c_str());
-    RegCloseKey(key);
+std::optional<RegistryValue> read_value(HKEY root, const wchar_t *key, const wchar_t *name) {
+    // RegQueryValueExW, not RegGetValueW: the bytes as stored, without a NUL added.
+    HKEY opened = nullptr;
+    LSTATUS status = RegOpenKeyExW(root, key, 0, KEY_READ, &opened);
+    if (status == ERROR_FILE_NOT_FOUND)
+        return std::nullopt;
     if (status != ERROR_SUCCESS)
-        fail("RegSetValueExW", status);
+        fail("RegOpenKeyExW", status);
+    const vek::win::unique_hkey owner(opened);
+    RegistryValue value;
+    DWORD size = 0;
+    status = RegQueryValueExW(opened, name, nullptr, &value.type, nullptr, &size);
+    if (status == ERROR_FILE_NOT_FOUND)
+        return std::nullopt;
+    if (status != ERROR_SUCCESS)
+        fail("RegQueryValueExW", status);
+    value.data.resize(size);
+    status = RegQueryValueExW(opened, name, nullptr, &value.type, value.data.data(), &size);
+    if (status != ERROR_SUCCESS)
+        fail("RegQueryValueExW", status);
+    value.data.resize(size);
+    return value;
 }
 
-RegistryValueOverride::~RegistryValueOverride() {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(root_, subkey_.c_str(), 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS)
-        return;
-    if (existed_)
-        RegSetValueExW(key, name_.c_str(), 0, old_type_, old_data_.data(),
-                       static_cast<DWORD>(old_data_.size()));
+void write_string(HKEY root, const wchar_t *key, const wchar_t *name, std::wstring_view text,
+                  DWORD type) {
+    const std::wstring data(text);
+    set_value(root, key, name, type, data.c_str(),
+              static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
+}
+
+void write_dword(HKEY root, const wchar_t *key, const wchar_t *name, DWORD value) {
+    set_value(root, key, name, REG_DWORD, &value, sizeof(value));
+}
+
+void delete_value(HKEY root, const wchar_t *key, const wchar_t *name) {
+    const LSTATUS status = RegDeleteKeyValueW(root, key, name);
+    if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND)
+        fail("RegDeleteKeyValueW", status);
+}
+
+SavedRegistryValue::SavedRegistryValue(HKEY root, std::wstring key, std::wstring name)
+    : root_(root), key_(std::move(key)), name_(std::move(name)),
+      key_existed_(key_exists(root_, key_.c_str())),
+      saved_(key_existed_ ? read_value(root_, key_.c_str(), name_.c_str()) : std::nullopt) {}
+
+SavedRegistryValue::~SavedRegistryValue() {
+    try {
+        if (!key_existed_) {
+            // Only the key the test made: it holds nothing else.
+            RegDeleteKeyW(root_, key_.c_str());
+        } else if (saved_) {
+            set_value(root_, key_.c_str(), name_.c_str(), saved_->type, saved_->data.data(),
+                      static_cast<DWORD>(saved_->data.size()));
+        } else {
+            delete_value(root_, key_.c_str(), name_.c_str());
+        }
+    } catch (...) {
+    }
+}
+
+RegistryValueOverride::RegistryValueOverride(HKEY root, std::wstring key, std::wstring name,
+                                             const std::optional<std::wstring> &value, DWORD type)
+    : saved_(root, key, name) {
+    if (value)
+        write_string(root, key.c_str(), name.c_str(), *value, type);
     else
-        RegDeleteValueW(key, name_.c_str());
-    RegCloseKey(key);
+        delete_value(root, key.c_str(), name.c_str());
+}
+
+std::optional<std::wstring> environment_variable(const std::wstring &name) {
+    DWORD size = GetEnvironmentVariableW(name.c_str(), nullptr, 0);
+    if (size == 0)
+        return std::nullopt;
+    std::wstring value(size, L'\0');
+    value.resize(GetEnvironmentVariableW(name.c_str(), value.data(), size));
+    return value;
 }
 
 EnvironmentOverride::EnvironmentOverride(std::wstring name,
                                          const std::optional<std::wstring> &value)
-    : name_(std::move(name)) {
-    DWORD size = GetEnvironmentVariableW(name_.c_str(), nullptr, 0);
-    if (size != 0) {
-        std::wstring old(size, L'\0');
-        DWORD length = GetEnvironmentVariableW(name_.c_str(), old.data(), size);
-        old.resize(length);
-        old_ = std::move(old);
-    }
-    if (!SetEnvironmentVariableW(name_.c_str(), value ? value->c_str() : nullptr) && value)
-        fail("SetEnvironmentVariableW", static_cast<LSTATUS>(GetLastError()));
+    : name_(std::move(name)), old_(environment_variable(name_)) {
+    set_environment(name_, value);
 }
 
 EnvironmentOverride::~EnvironmentOverride() {
-    SetEnvironmentVariableW(name_.c_str(), old_ ? old_->c_str() : nullptr);
+    try {
+        set_environment(name_, old_);
+    } catch (...) {
+    }
 }
 
 CurrentDirectoryOverride::CurrentDirectoryOverride(const std::filesystem::path &folder) {

@@ -9,30 +9,52 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vek::test {
 
-// One registry value set (or deleted, for nullopt) until the object goes; the
-// old type and bytes, or the value's absence, come back then.
-class RegistryValueOverride {
+// A registry value as it was: its type and bytes, or its absence.
+struct RegistryValue {
+    DWORD type = REG_NONE;
+    std::vector<BYTE> data;
+};
+std::optional<RegistryValue> read_value(HKEY root, const wchar_t *key, const wchar_t *name);
+// Creates the key if needed.
+void write_string(HKEY root, const wchar_t *key, const wchar_t *name, std::wstring_view text,
+                  DWORD type = REG_SZ);
+void write_dword(HKEY root, const wchar_t *key, const wchar_t *name, DWORD value);
+// A value or key that is already missing is no error.
+void delete_value(HKEY root, const wchar_t *key, const wchar_t *name);
+
+// Saves a value (and whether its key existed) and puts both back on destruction.
+class SavedRegistryValue {
 public:
-    RegistryValueOverride(HKEY root, std::wstring subkey, std::wstring name,
-                          const std::optional<std::wstring> &value, DWORD type = REG_EXPAND_SZ);
-    RegistryValueOverride(const RegistryValueOverride &) = delete;
-    RegistryValueOverride &operator=(const RegistryValueOverride &) = delete;
-    ~RegistryValueOverride();
+    SavedRegistryValue(HKEY root, std::wstring key, std::wstring name);
+    SavedRegistryValue(const SavedRegistryValue &) = delete;
+    SavedRegistryValue &operator=(const SavedRegistryValue &) = delete;
+    ~SavedRegistryValue();
 
 private:
     HKEY root_;
-    std::wstring subkey_;
-    std::wstring name_;
-    bool existed_ = false;
-    DWORD old_type_ = 0;
-    std::vector<BYTE> old_data_;
+    std::wstring key_, name_;
+    bool key_existed_;
+    std::optional<RegistryValue> saved_;
 };
 
-// One environment variable of this process set (or removed, for nullopt).
+// One registry value set (or deleted, for nullopt) until the object goes; the
+// old value, or its absence, comes back then.
+class RegistryValueOverride {
+public:
+    RegistryValueOverride(HKEY root, std::wstring key, std::wstring name,
+                          const std::optional<std::wstring> &value, DWORD type = REG_EXPAND_SZ);
+
+private:
+    SavedRegistryValue saved_;
+};
+
+// One environment variable set (or removed, for nullopt) in this process and
+// in the runtime's copy that _wpopen hands on; restored on destruction.
 class EnvironmentOverride {
 public:
     EnvironmentOverride(std::wstring name, const std::optional<std::wstring> &value);
@@ -44,6 +66,9 @@ private:
     std::wstring name_;
     std::optional<std::wstring> old_;
 };
+
+// The variable's value in this process, nullopt when it is not set.
+std::optional<std::wstring> environment_variable(const std::wstring &name);
 
 class CurrentDirectoryOverride {
 public:

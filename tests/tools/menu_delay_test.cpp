@@ -1,5 +1,6 @@
 #include "vek/tools/tuning_tools.hpp"
 
+#include "prefix_state.hpp"
 #include "tools_test_support.hpp"
 
 #include <gtest/gtest.h>

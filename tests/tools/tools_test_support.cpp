@@ -1,8 +1,5 @@
 #include "tools_test_support.hpp"
 
-#include "vek/unique.hpp"
-
-#include <cstdlib>
 #include <stdexcept>
 
 namespace vek::test {
@@ -11,22 +8,6 @@ namespace {
 
 [[noreturn]] void fail(const char *what, LSTATUS status) {
     throw std::runtime_error(std::string(what) + " failed (" + std::to_string(status) + ")");
-}
-
-std::optional<std::wstring> get_env(const std::wstring &name) {
-    DWORD size = GetEnvironmentVariableW(name.c_str(), nullptr, 0);
-    if (size == 0)
-        return std::nullopt;
-    std::wstring value(size, L'\0');
-    size = GetEnvironmentVariableW(name.c_str(), value.data(), size);
-    value.resize(size);
-    return value;
-}
-
-void set_env(const std::wstring &name, const std::optional<std::wstring> &value) {
-    // An empty value removes the variable.
-    if (_wputenv_s(name.c_str(), value ? value->c_str() : L"") != 0)
-        throw std::runtime_error("_wputenv_s failed");
 }
 
 } // namespace
@@ -50,20 +31,9 @@ std::filesystem::path test_folder() {
     return std::filesystem::path(std::wstring(path, length)).parent_path();
 }
 
-ScopedEnv::ScopedEnv(std::wstring name, const std::optional<std::wstring> &value)
-    : name_(std::move(name)), saved_(get_env(name_)) {
-    set_env(name_, value);
-}
-
-ScopedEnv::~ScopedEnv() {
-    try {
-        set_env(name_, saved_);
-    } catch (...) {
-    }
-}
-
 TestFolderFirstOnPath::TestFolderFirstOnPath()
-    : path_(L"PATH", test_folder().wstring() + L";" + get_env(L"PATH").value_or(L"")) {}
+    : path_(L"PATH", test_folder().wstring() + L";" + environment_variable(L"PATH").value_or(L"")) {
+}
 
 FakeCommands::FakeCommands() : log_(L"VEK_FAKE_LOG", (dir_ / L"commands.log").wstring()) {}
 
@@ -81,85 +51,6 @@ std::vector<std::wstring> FakeCommands::commands() const {
         start = end + 1;
     }
     return lines;
-}
-
-std::optional<RegistryValue> read_value(HKEY root, const wchar_t *key, const wchar_t *name) {
-    // RegQueryValueExW, not RegGetValueW: the bytes as stored, without a NUL added.
-    HKEY opened = nullptr;
-    LSTATUS status = RegOpenKeyExW(root, key, 0, KEY_READ, &opened);
-    if (status == ERROR_FILE_NOT_FOUND)
-        return std::nullopt;
-    if (status != ERROR_SUCCESS)
-        fail("RegOpenKeyExW", status);
-    const vek::win::unique_hkey owner(opened);
-    RegistryValue value;
-    DWORD size = 0;
-    status = RegQueryValueExW(opened, name, nullptr, &value.type, nullptr, &size);
-    if (status == ERROR_FILE_NOT_FOUND)
-        return std::nullopt;
-    if (status != ERROR_SUCCESS)
-        fail("RegQueryValueExW", status);
-    value.data.resize(size);
-    status = RegQueryValueExW(opened, name, nullptr, &value.type, value.data.data(), &size);
-    if (status != ERROR_SUCCESS)
-        fail("RegQueryValueExW", status);
-    value.data.resize(size);
-    return value;
-}
-
-namespace {
-
-void set_value(HKEY root, const wchar_t *key, const wchar_t *name, DWORD type, const void *data,
-               DWORD size) {
-    const LSTATUS status = RegSetKeyValueW(root, key, name, type, data, size);
-    if (status != ERROR_SUCCESS)
-        fail("RegSetKeyValueW", status);
-}
-
-bool key_exists(HKEY root, const wchar_t *key) {
-    HKEY opened = nullptr;
-    if (RegOpenKeyExW(root, key, 0, KEY_READ, &opened) != ERROR_SUCCESS)
-        return false;
-    RegCloseKey(opened);
-    return true;
-}
-
-} // namespace
-
-void write_string(HKEY root, const wchar_t *key, const wchar_t *name, std::wstring_view text) {
-    const std::wstring data(text);
-    set_value(root, key, name, REG_SZ, data.c_str(),
-              static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
-}
-
-void write_dword(HKEY root, const wchar_t *key, const wchar_t *name, DWORD value) {
-    set_value(root, key, name, REG_DWORD, &value, sizeof(value));
-}
-
-void delete_value(HKEY root, const wchar_t *key, const wchar_t *name) {
-    const LSTATUS status = RegDeleteKeyValueW(root, key, name);
-    if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND)
-        fail("RegDeleteKeyValueW", status);
-}
-
-SavedRegistryValue::SavedRegistryValue(HKEY root, std::wstring key, std::wstring name)
-    : root_(root), key_(std::move(key)), name_(std::move(name)),
-      key_existed_(key_exists(root_, key_.c_str())),
-      saved_(key_existed_ ? read_value(root_, key_.c_str(), name_.c_str()) : std::nullopt) {}
-
-SavedRegistryValue::~SavedRegistryValue() {
-    try {
-        if (!key_existed_) {
-            // Only the key the test made: it holds nothing else.
-            RegDeleteKeyW(root_, key_.c_str());
-        } else if (saved_) {
-            set_value(root_, key_.c_str(), name_.c_str(), saved_->type, saved_->data.data(),
-                      static_cast<DWORD>(saved_->data.size()));
-        } else {
-            delete_value(root_, key_.c_str(), name_.c_str());
-        }
-    } catch (...) {
-    }
 }
 
 ScopedKeyOverride::ScopedKeyOverride(HKEY predefined)

@@ -1,7 +1,9 @@
-// Helpers of the tools' tests: environment variables, the fake system commands
-// and their log, and registry values that are put back afterwards.
+// Helpers of the tools' tests: the fake system commands and their log, and a
+// current-user key of this process alone. Environment and registry overrides
+// come from prefix_state.hpp.
 #pragma once
 
+#include "prefix_state.hpp"
 #include "temp_tree.hpp"
 
 #include <windows.h>
@@ -19,20 +21,6 @@ std::wstring from_utf8(std::string_view bytes);
 // The folder of the running test executable, where the fakes are built.
 std::filesystem::path test_folder();
 
-// Sets (or, with nullopt, removes) an environment variable of this process and
-// of the runtime's copy that _wpopen hands on, and restores it on destruction.
-class ScopedEnv {
-public:
-    ScopedEnv(std::wstring name, const std::optional<std::wstring> &value);
-    ScopedEnv(const ScopedEnv &) = delete;
-    ScopedEnv &operator=(const ScopedEnv &) = delete;
-    ~ScopedEnv();
-
-private:
-    std::wstring name_;
-    std::optional<std::wstring> saved_;
-};
-
 // Puts the test folder first on PATH: the command interpreter, unlike
 // CreateProcessW, does not look in the folder of the calling program.
 class TestFolderFirstOnPath {
@@ -40,7 +28,7 @@ public:
     TestFolderFirstOnPath();
 
 private:
-    ScopedEnv path_;
+    EnvironmentOverride path_;
 };
 
 // The fake netsh, ipconfig, powercfg and taskkill: a fresh log, exit code 0 and
@@ -62,35 +50,10 @@ public:
 private:
     TempDir dir_;
     TestFolderFirstOnPath path_;
-    ScopedEnv log_;
-    std::optional<ScopedEnv> exit_{std::in_place, L"VEK_FAKE_EXIT", std::nullopt};
-    std::optional<ScopedEnv> fail_{std::in_place, L"VEK_FAKE_FAIL_MATCH", std::nullopt};
-    std::optional<ScopedEnv> output_{std::in_place, L"VEK_FAKE_OUTPUT", std::nullopt};
-};
-
-// A registry value as it was: its type and bytes, or its absence.
-struct RegistryValue {
-    DWORD type = REG_NONE;
-    std::vector<BYTE> data;
-};
-std::optional<RegistryValue> read_value(HKEY root, const wchar_t *key, const wchar_t *name);
-void write_string(HKEY root, const wchar_t *key, const wchar_t *name, std::wstring_view text);
-void write_dword(HKEY root, const wchar_t *key, const wchar_t *name, DWORD value);
-void delete_value(HKEY root, const wchar_t *key, const wchar_t *name);
-
-// Saves a value (and whether its key existed) and puts both back on destruction.
-class SavedRegistryValue {
-public:
-    SavedRegistryValue(HKEY root, std::wstring key, std::wstring name);
-    SavedRegistryValue(const SavedRegistryValue &) = delete;
-    SavedRegistryValue &operator=(const SavedRegistryValue &) = delete;
-    ~SavedRegistryValue();
-
-private:
-    HKEY root_;
-    std::wstring key_, name_;
-    bool key_existed_;
-    std::optional<RegistryValue> saved_;
+    EnvironmentOverride log_;
+    std::optional<EnvironmentOverride> exit_{std::in_place, L"VEK_FAKE_EXIT", std::nullopt};
+    std::optional<EnvironmentOverride> fail_{std::in_place, L"VEK_FAKE_FAIL_MATCH", std::nullopt};
+    std::optional<EnvironmentOverride> output_{std::in_place, L"VEK_FAKE_OUTPUT", std::nullopt};
 };
 
 // Maps a predefined key of this process alone (HKEY_CURRENT_USER, ...) to a
