@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -125,6 +126,51 @@ std::pair<double, double> measure_pair(const char *label_a, const Work &a, const
     return {ma, mb};
 }
 
+// Runs a whole process with its output thrown away; its exit code.
+DWORD run_process(const std::wstring &command_line) {
+    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+    HANDLE nul = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0,
+                             nullptr);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = nul;
+    startup.hStdError = nul;
+    startup.hStdInput = nullptr;
+    PROCESS_INFORMATION info{};
+    std::vector<wchar_t> writable(command_line.begin(), command_line.end());
+    writable.push_back(L'\0');
+    DWORD code = 255;
+    if (CreateProcessW(nullptr, writable.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                       &startup, &info)) {
+        WaitForSingleObject(info.hProcess, INFINITE);
+        GetExitCodeProcess(info.hProcess, &code);
+        CloseHandle(info.hProcess);
+        CloseHandle(info.hThread);
+    }
+    CloseHandle(nul);
+    return code;
+}
+
+// The console program's folder scan of the tree as a whole process, against
+// the bare recursion of the same tree plus one process start (its --help).
+int bench_console(const std::wstring &exe, const std::wstring &tree) {
+    const std::wstring quoted = L"\"" + exe + L"\"";
+    auto [bare, start] = measure_pair(
+        "bare FindFirstFileExW recursion", bare_recursion, "process start (--help)",
+        [&](const std::wstring &) { return std::uint64_t(run_process(quoted + L" --help")); },
+        tree, false);
+    auto [again, cli] = measure_pair(
+        "bare FindFirstFileExW recursion", bare_recursion, "vek-cleaner-cli -p <tree> -s",
+        [&](const std::wstring &root) {
+            return std::uint64_t(run_process(quoted + L" -p \"" + root + L"\" -s"));
+        },
+        tree, false);
+    const double budget = 1.2 * (bare + again) / 2 + start;
+    std::printf("cli / (1.2 x bare + start) %.3f (target at most 1.00)\n", cli / budget);
+    return 0;
+}
+
 std::wstring temp_dir() {
     wchar_t buffer[MAX_PATH + 1];
     DWORD n = GetTempPathW(MAX_PATH + 1, buffer);
@@ -137,6 +183,12 @@ std::wstring temp_dir() {
 } // namespace
 
 int main(int argc, char **argv) {
+    std::wstring console_exe;
+    if (argc > 2 && std::string(argv[1]) == "--cli") {
+        console_exe.assign(argv[2], argv[2] + std::strlen(argv[2]));
+        argv += 2;
+        argc -= 2;
+    }
     if (argc > 1)
         g_folders = std::max(1, std::atoi(argv[1]));
     if (argc > 2)
@@ -146,6 +198,11 @@ int main(int argc, char **argv) {
     std::printf("tree: %d files in %d folders, median of %d runs\n",
                 g_folders * g_files_per_folder, g_folders, RUNS);
     build_tree(tree);
+    if (!console_exe.empty()) {
+        int code = bench_console(console_exe, tree);
+        remove_tree(tree);
+        return code;
+    }
 
     vek::utils::ScanOptions options;
     options.record_items = true;
