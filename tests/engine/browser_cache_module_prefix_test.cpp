@@ -26,21 +26,6 @@ using vek::utils::ScanOptions;
 
 using Path = std::filesystem::path;
 
-std::vector<std::wstring> listing(const Path &folder) {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((vek::test::long_form(folder) + L"\\*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        const std::wstring name = data.cFileName;
-        if (name != L"." && name != L"..")
-            names.push_back(name);
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
-    return names;
-}
-
 const wchar_t *const PROFILE_CACHES[] = {L"Cache\\Cache_Data", L"Code Cache\\js",
                                          L"Code Cache\\wasm",  L"GPUCache",
                                          L"DawnCache",         L"GrShaderCache"};
@@ -127,7 +112,7 @@ bool is_folder(const Path &p) {
 // What the collection must give for one user-data folder, from its listing.
 std::vector<Path> chromium_expected(const Path &root) {
     std::vector<Path> out;
-    for (const auto &name : listing(root))
+    for (const auto &name : vek::test::list_names(root))
         if (is_chromium_profile_name(name) && is_folder(root / name))
             for (const wchar_t *cache : PROFILE_CACHES)
                 out.push_back(root.wstring() + L"\\" + name + L"\\" + cache);
@@ -145,7 +130,7 @@ TEST(BrowserCacheModule, FolderListFollowsTheTablesAndTheListings) {
         expected.push_back(p);
     for (const auto &p : chromium_expected(browsers.opera)) // no profiles: its three
         expected.push_back(p);
-    for (const auto &name : listing(browsers.firefox))
+    for (const auto &name : vek::test::list_names(browsers.firefox))
         if (name != L"profiles.ini")
             for (const wchar_t *cache : FIREFOX_CACHES)
                 expected.push_back(browsers.firefox.wstring() + L"\\" + name + L"\\" + cache);

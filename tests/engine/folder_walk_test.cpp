@@ -133,22 +133,6 @@ TEST(WalkFolderList, CollectionErrorsComeFirstAndFiltersPassThrough) {
     EXPECT_TRUE(entry_exists(dir / L"a" / L"keep.txt"));
 }
 
-// The names of `folder`'s entries in the order the system lists them.
-std::vector<std::wstring> listing(const std::filesystem::path &folder) {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((vek::test::long_form(folder) + L"\\*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        const std::wstring name = data.cFileName;
-        if (name != L"." && name != L"..")
-            names.push_back(name);
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
-    return names;
-}
-
 std::vector<std::filesystem::path> chromium_folders(const std::filesystem::path &root,
                                                     std::vector<std::string> *errors = nullptr) {
     FolderList list;
@@ -168,7 +152,7 @@ TEST(CollectChromiumCacheDirs, SixUnderEachProfileInListingOrderThenThreeShared)
         make_dirs(root / name);
 
     std::vector<std::filesystem::path> expected;
-    for (const auto &name : listing(root)) {
+    for (const auto &name : vek::test::list_names(root)) {
         if (name == L"Guest Profile" || name == L"Crashpad")
             continue;
         const std::wstring p = (root / name).wstring();

@@ -135,6 +135,21 @@ bool entry_exists(const std::filesystem::path &path) {
     return GetFileAttributesW(long_form(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+std::vector<std::wstring> list_names(const std::filesystem::path &folder) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((long_form(folder) + L"\\*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        const std::wstring name = data.cFileName;
+        if (name != L"." && name != L"..")
+            names.push_back(name);
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+    return names;
+}
+
 void remove_tree(const std::filesystem::path &path) {
     std::wstring root = long_form(path);
     DWORD attrs = GetFileAttributesW(root.c_str());

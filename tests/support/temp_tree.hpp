@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vek::test {
 
@@ -40,6 +41,10 @@ void set_age(const std::filesystem::path &path, std::chrono::seconds age);
 
 // Existence without following links (Win32 attributes).
 bool entry_exists(const std::filesystem::path &path);
+
+// The names in `folder` (without . and ..) in the order the system lists them;
+// empty when it cannot be listed.
+std::vector<std::wstring> list_names(const std::filesystem::path &folder);
 
 // Removes a tree through Win32 calls, never entering a reparse point.
 void remove_tree(const std::filesystem::path &path);
