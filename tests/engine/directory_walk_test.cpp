@@ -127,7 +127,8 @@ TEST(DirectoryWalk, CancelFromAnotherThreadKeepsPartialCountsAndSkipsFolderRemov
         const auto give_up = std::chrono::steady_clock::now() + 60s;
         while (emptied < 5 && std::chrono::steady_clock::now() < give_up) {
             for (int f = 0; f < FOLDERS && emptied < 5; ++f) {
-                if (!seen[f] && !entry_exists(dir / std::to_wstring(f) / std::to_wstring(FILES - 1) += L".tmp")) {
+                if (!seen[f] && !entry_exists(dir / std::to_wstring(f) /
+                                                  std::to_wstring(FILES - 1) += L".tmp")) {
                     seen[f] = true;
                     ++emptied;
                 }
@@ -384,8 +385,8 @@ TEST(DirectoryWalk, PathsLongerThan260Characters) {
 TEST(DirectoryWalk, UnpairedSurrogateNameBecomesAnErrorLine) {
     TempDir dir;
     const std::wstring bad = std::wstring(L"bad") + wchar_t(0xD800) + L".tmp";
-    HANDLE h = CreateFileW(long_form(dir / bad).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                           0, nullptr);
+    HANDLE h = CreateFileW(long_form(dir / bad).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0,
+                           nullptr);
     if (h == INVALID_HANDLE_VALUE)
         GTEST_SKIP() << "the file system refuses a name with an unpaired surrogate";
     CloseHandle(h);
@@ -409,6 +410,9 @@ TEST(DirectoryWalk, UnixSymbolicLinksAreNeverFollowed) {
     const DWORD link = GetFileAttributesW(long_form(trap / L"walk" / L"dir_link").c_str());
     if (link == INVALID_FILE_ATTRIBUTES || !(link & FILE_ATTRIBUTE_REPARSE_POINT))
         GTEST_SKIP() << "no folder link in the fixture: the platform shows none";
+    // The clean eats the junk file: put it back, so that a repeated run (ctest
+    // --repeat, or a rerun without the fixture) finds the trap as built.
+    write_file(trap / L"walk" / L"sub" / L"junk.tmp", 5);
     ScanOptions options;
     options.remove_empty_dirs = true;
     options.record_items = true;
