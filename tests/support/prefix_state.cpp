@@ -207,26 +207,22 @@ const std::filesystem::path &FolderSandbox::root() const {
 
 void FolderSandbox::fail_known_folder(KnownFolder which,
                                       const std::optional<std::wstring> &variable) {
-    const auto missing = root() / L"missing";
     const wchar_t *name = L"";
     switch (which) {
     case KnownFolder::local_app_data:
         name = L"LOCALAPPDATA";
-        keep<KnownFolderOverride>(which, missing);
         break;
     case KnownFolder::roaming_app_data:
         name = L"APPDATA";
-        keep<KnownFolderOverride>(which, missing);
         break;
     case KnownFolder::program_data:
         name = L"ProgramData";
-        keep<KnownFolderOverride>(which, missing);
         break;
     case KnownFolder::profiles_parent:
         name = L"USERPROFILE";
-        keep<KnownFolderOverride>(which, missing);
         break;
     }
+    keep<KnownFolderOverride>(which, root() / L"missing");
     keep<EnvironmentOverride>(name, variable);
 }
 
