@@ -57,11 +57,4 @@ std::string utf8(const std::filesystem::path &path) {
     return text;
 }
 
-HeldFile::HeldFile(const std::filesystem::path &path)
-    : handle(CreateFileW(long_form(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {
-    if (!handle)
-        throw std::runtime_error("cannot hold " + utf8(path) + " open");
-}
-
 } // namespace vek::test

@@ -31,15 +31,4 @@ void make_junk_tree(const std::filesystem::path &root);
 // The path's text as the program shows it (UTF-8).
 std::string utf8(const std::filesystem::path &path);
 
-// Holds a file open without delete sharing, so that deleting it fails as "in use".
-class HeldFile {
-public:
-    explicit HeldFile(const std::filesystem::path &path);
-    HeldFile(const HeldFile &) = delete;
-    HeldFile &operator=(const HeldFile &) = delete;
-
-private:
-    win::unique_file handle;
-};
-
 } // namespace vek::test

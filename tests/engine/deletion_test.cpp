@@ -18,15 +18,6 @@ using vek::utils::try_delete;
 
 DWORD attributes_of(const std::filesystem::path &p) { return GetFileAttributesW(long_form(p).c_str()); }
 
-// Holds a file open the way a running program does: no delete sharing.
-struct OpenFile {
-    explicit OpenFile(const std::filesystem::path &p)
-        : handle(CreateFileW(long_form(p).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                             OPEN_EXISTING, 0, nullptr)) {}
-    ~OpenFile() { CloseHandle(handle); }
-    HANDLE handle;
-};
-
 TEST(TryDelete, ClearsReadOnlyAndSystemBitsAndDeletes) {
     TempDir dir;
     const auto file = dir / L"locked.tmp";
@@ -48,8 +39,7 @@ TEST(TryDelete, FileInUseStaysAndLosesOnlyReadOnlyAndSystemBits) {
     write_file(file);
     const DWORD set = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
     ASSERT_TRUE(SetFileAttributesW(long_form(file).c_str(), set));
-    OpenFile open(file);
-    ASSERT_NE(open.handle, INVALID_HANDLE_VALUE);
+    const vek::test::HeldFile held(file);
 
     std::string text;
     SkipReason reason = SkipReason::none;

@@ -267,13 +267,12 @@ TEST(DirectoryWalk, FileInUseIsCountedDescribedAndKept) {
     TempDir dir;
     write_file(dir / L"gone.tmp", 7);
     write_file(dir / L"busy.tmp", 5);
-    HANDLE h = CreateFileW(long_form(dir / L"busy.tmp").c_str(), GENERIC_READ, FILE_SHARE_READ,
-                           nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(h, INVALID_HANDLE_VALUE);
     ScanOptions options;
     options.record_items = true;
-    auto s = clean(dir.path(), options);
-    CloseHandle(h);
+    auto s = [&] {
+        const vek::test::HeldFile held(dir / L"busy.tmp");
+        return clean(dir.path(), options);
+    }();
 
     EXPECT_EQ(s.matched_count, 2u);
     EXPECT_EQ(s.cleaned_count, 1u);
@@ -328,13 +327,12 @@ TEST(DirectoryWalk, AFileThatStaysKeepsItsFolders) {
     TempDir dir;
     write_file(dir / L"one" / L"two" / L"three" / L"a.tmp");
     write_file(dir / L"one" / L"two" / L"held.tmp");
-    HANDLE h = CreateFileW(long_form(dir / L"one" / L"two" / L"held.tmp").c_str(), GENERIC_READ,
-                           FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(h, INVALID_HANDLE_VALUE);
     ScanOptions options;
     options.remove_empty_dirs = true;
-    auto s = clean(dir.path(), options);
-    CloseHandle(h);
+    auto s = [&] {
+        const vek::test::HeldFile held(dir / L"one" / L"two" / L"held.tmp");
+        return clean(dir.path(), options);
+    }();
     EXPECT_EQ(s.failed, 1u);
     EXPECT_FALSE(entry_exists(dir / L"one" / L"two" / L"three"));
     EXPECT_TRUE(entry_exists(dir / L"one" / L"two" / L"held.tmp"));

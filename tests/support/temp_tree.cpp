@@ -150,6 +150,13 @@ std::vector<std::wstring> list_names(const std::filesystem::path &folder) {
     return names;
 }
 
+HeldFile::HeldFile(const std::filesystem::path &path)
+    : handle(CreateFileW(long_form(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {
+    if (!handle)
+        fail("CreateFileW", path);
+}
+
 void remove_tree(const std::filesystem::path &path) {
     std::wstring root = long_form(path);
     DWORD attrs = GetFileAttributesW(root.c_str());

@@ -1,6 +1,8 @@
 // Temporary trees of real files for the tests, in the test prefix.
 #pragma once
 
+#include "vek/unique.hpp"
+
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -45,6 +47,18 @@ bool entry_exists(const std::filesystem::path &path);
 // The names in `folder` (without . and ..) in the order the system lists them;
 // empty when it cannot be listed.
 std::vector<std::wstring> list_names(const std::filesystem::path &folder);
+
+// Holds a file open without delete sharing, as a running program does, so that
+// deleting it fails as "in use".
+class HeldFile {
+public:
+    explicit HeldFile(const std::filesystem::path &path);
+    HeldFile(const HeldFile &) = delete;
+    HeldFile &operator=(const HeldFile &) = delete;
+
+private:
+    win::unique_file handle;
+};
 
 // Removes a tree through Win32 calls, never entering a reparse point.
 void remove_tree(const std::filesystem::path &path);

@@ -123,10 +123,7 @@ TEST(RebuildIconCache, DeletesTheCacheFilesOfTheLocalAppDataFolder) {
         if (file.filename() != L"iconcache_dir")
             write_file(file);
     // Held open without delete sharing: it cannot go, and nothing is said.
-    const vek::win::unique_file locked(CreateFileW((cache / L"thumbcache_locked.db").c_str(),
-                                                   GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    ASSERT_TRUE(locked);
+    const vek::test::HeldFile locked(cache / L"thumbcache_locked.db");
 
     // This process alone sees the fixture as its local application data folder:
     // the shell reads the folder from User Shell Folders under the current user.
