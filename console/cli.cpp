@@ -11,12 +11,13 @@ namespace vek::console {
 
 namespace {
 
+// The folder stays wide from the command line to the engine: only the text
+// shown is converted.
 int run_folder_action(Console &console, cleaner::PatternFileModule &pattern,
-                      const std::string &target_path, const utils::ScanOptions &options,
+                      const std::wstring &target_path, const utils::ScanOptions &options,
                       bool clean) {
-    const std::wstring wide = utils::from_ansi(target_path);
-    const std::string shown = utils::to_utf8_lossy(wide);
-    const std::filesystem::path folder(wide);
+    const std::string shown = utils::to_utf8_lossy(target_path);
+    const std::filesystem::path folder(target_path);
     const PathProbe probe = probe_path(console.services, folder);
     if (probe.presence == PathPresence::missing) {
         print_error(console.out, "Path does not exist: " + shown);
@@ -45,11 +46,7 @@ EngineParts create_engine() {
     return parts;
 }
 
-std::string ansi_to_utf8(std::string_view text) {
-    return utils::to_utf8_lossy(utils::from_ansi(text));
-}
-
-int run_cli(Console &console, const std::vector<std::string> &args, EngineParts &parts) {
+int run_cli(Console &console, const std::vector<std::wstring> &args, EngineParts &parts) {
     Output &out = console.out;
     print_banner(out);
     if (console.services.is_running_as_admin())
@@ -64,12 +61,12 @@ int run_cli(Console &console, const std::vector<std::string> &args, EngineParts 
     const CommandLine command_line = parse_command_line(args);
     switch (command_line.outcome) {
     case CommandLineOutcome::help:
-        print_usage(out, args.empty() ? std::string() : ansi_to_utf8(args[0]));
+        print_usage(out, args.empty() ? std::string() : utils::to_utf8_lossy(args[0]));
         return 0;
     case CommandLineOutcome::bad_min_age:
-        print_error(out,
-                    "Invalid value for --min-age: " + ansi_to_utf8(command_line.bad_min_age_value) +
-                        " (expected whole hours from 0 to 4294967295)");
+        print_error(out, "Invalid value for --min-age: " +
+                             utils::to_utf8_lossy(command_line.bad_min_age_value) +
+                             " (expected whole hours from 0 to 4294967295)");
         return 1;
     case CommandLineOutcome::run:
         break;
@@ -77,8 +74,8 @@ int run_cli(Console &console, const std::vector<std::string> &args, EngineParts 
     options.min_age_hours = command_line.min_age_hours;
 
     const ConsoleOptions &chosen = command_line.options;
-    if (!chosen.target_path.empty())
-        return run_folder_action(console, *parts.pattern, chosen.target_path, options,
+    if (chosen.target_path)
+        return run_folder_action(console, *parts.pattern, *chosen.target_path, options,
                                  chosen.clean_requested && !chosen.dry_run);
     if (chosen.scan_requested || (chosen.clean_requested && chosen.dry_run))
         run_quick_scan(out, parts.engine, options);

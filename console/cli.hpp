@@ -22,12 +22,9 @@ struct EngineParts {
 EngineParts create_engine();
 
 // Banner, administrator notice, command line, then exactly one action.
-// `args` are the narrow arguments in the ANSI code page, argument 0 first.
+// `args` are the wide arguments as the C runtime split them, argument 0 first.
 // Answers the exit code: 0, or 1 for a missing or undeterminable --path folder
 // and an unusable --min-age value.
-int run_cli(Console &console, const std::vector<std::string> &args, EngineParts &parts);
-
-// Narrow text of the ANSI code page as UTF-8, for showing arguments.
-std::string ansi_to_utf8(std::string_view text);
+int run_cli(Console &console, const std::vector<std::wstring> &args, EngineParts &parts);
 
 } // namespace vek::console

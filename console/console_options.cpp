@@ -2,28 +2,31 @@
 
 #include "input_reader.hpp"
 
+#include "vek/text.hpp"
+
 namespace vek::console {
 
-CommandLine parse_command_line(const std::vector<std::string> &args) {
+CommandLine parse_command_line(const std::vector<std::wstring> &args) {
     CommandLine result;
     for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string &arg = args[i];
+        const std::wstring &arg = args[i];
         const bool has_value = i + 1 < args.size();
-        if (arg == "-h" || arg == "--help") {
+        if (arg == L"-h" || arg == L"--help") {
             result.outcome = CommandLineOutcome::help;
             return result;
         }
-        if (arg == "-s" || arg == "--scan") {
+        if (arg == L"-s" || arg == L"--scan") {
             result.options.scan_requested = true;
-        } else if (arg == "-c" || arg == "--clean") {
+        } else if (arg == L"-c" || arg == L"--clean") {
             result.options.clean_requested = true;
-        } else if (arg == "-d" || arg == "--dry-run") {
+        } else if (arg == L"-d" || arg == L"--dry-run") {
             result.options.dry_run = true;
-        } else if ((arg == "-p" || arg == "--path") && has_value) {
+        } else if ((arg == L"-p" || arg == L"--path") && has_value) {
             result.options.target_path = args[++i];
-        } else if ((arg == "-a" || arg == "--min-age") && has_value) {
-            const std::string &value = args[++i];
-            const std::optional<std::uint32_t> hours = parse_hours(value);
+        } else if ((arg == L"-a" || arg == L"--min-age") && has_value) {
+            const std::wstring &value = args[++i];
+            // Only ASCII blanks, signs and digits count, so UTF-8 reads the same.
+            const std::optional<std::uint32_t> hours = parse_hours(utils::to_utf8_lossy(value));
             if (!hours) {
                 result.outcome = CommandLineOutcome::bad_min_age;
                 result.bad_min_age_value = value;

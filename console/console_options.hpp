@@ -4,6 +4,7 @@
 #include "console_output.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,9 @@ struct ConsoleOptions {
     bool scan_requested = false;
     bool clean_requested = false;
     bool dry_run = false;
-    std::string target_path; // ANSI code page, as given; empty: no folder
+    // The value of the last -p or --path, as given; nullopt: no folder. An
+    // empty value is a folder that does not exist, never "no folder".
+    std::optional<std::wstring> target_path;
 };
 
 enum class CommandLineOutcome {
@@ -26,12 +29,13 @@ struct CommandLine {
     CommandLineOutcome outcome = CommandLineOutcome::run;
     ConsoleOptions options;
     std::uint32_t min_age_hours = 0;
-    std::string bad_min_age_value; // the value that stopped the reading (ANSI)
+    std::wstring bad_min_age_value; // the value that stopped the reading
 };
 
-// Reads `args` from index 1 on, left to right; -h and a bad --min-age value end
-// the reading where they stand, so later arguments have no effect.
-CommandLine parse_command_line(const std::vector<std::string> &args);
+// Reads `args` (wide, as the C runtime split the command line) from index 1
+// on, left to right; -h and a bad --min-age value end the reading where they
+// stand, so later arguments have no effect.
+CommandLine parse_command_line(const std::vector<std::wstring> &args);
 
 // The usage text; `program` is argument 0 as UTF-8.
 void print_usage(Output &out, std::string_view program);

@@ -26,8 +26,15 @@ void print_tagged(Output &out, std::string_view style, std::string_view tag,
 } // namespace
 
 void write_pieces(Output &out, std::initializer_list<std::string_view> pieces) {
+    // One write for the lot: standard output is not buffered.
+    std::size_t size = 0;
     for (std::string_view piece : pieces)
-        out.write(piece);
+        size += piece.size();
+    std::string joined;
+    joined.reserve(size);
+    for (std::string_view piece : pieces)
+        joined.append(piece);
+    out.write(joined);
 }
 
 std::string pad_right(std::string_view text, std::size_t width) {

@@ -35,7 +35,7 @@ public:
     std::string text;
 };
 
-// Writes the pieces in order.
+// Writes the pieces in order, in one write.
 void write_pieces(Output &out, std::initializer_list<std::string_view> pieces);
 
 // `text` filled out with blanks to `width` characters; a longer text stays whole.

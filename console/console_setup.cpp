@@ -46,38 +46,24 @@ ConsoleStateGuard::~ConsoleStateGuard() {
         SetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), output_mode);
 }
 
-StdoutOutput::StdoutOutput() : handle(GetStdHandle(STD_OUTPUT_HANDLE)) {}
-
-StdoutOutput::~StdoutOutput() {
-    flush();
-}
+StdoutOutput::StdoutOutput() : StdoutOutput(GetStdHandle(STD_OUTPUT_HANDLE)) {}
 
 void StdoutOutput::write(std::string_view bytes) {
-    pending.append(bytes);
-    if (pending.size() >= 64 * 1024)
-        flush();
-}
-
-void StdoutOutput::flush() {
-    std::string_view rest = pending;
-    while (usable(handle) && !rest.empty()) {
+    while (usable(handle) && !bytes.empty()) {
         DWORD written = 0;
-        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(rest.size(), 1u << 20));
-        if (!WriteFile(handle, rest.data(), chunk, &written, nullptr) || written == 0)
-            break; // a closed pipe or a full disk: the rest is lost, the run goes on
-        rest.remove_prefix(written);
+        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 20));
+        if (!WriteFile(handle, bytes.data(), chunk, &written, nullptr) || written == 0)
+            return; // a closed pipe or a full disk: the rest is lost, the run goes on
+        bytes.remove_prefix(written);
     }
-    pending.clear();
 }
 
-StdinSource::StdinSource(StdoutOutput &prompt_output)
-    : prompt_output(prompt_output), handle(GetStdHandle(STD_INPUT_HANDLE)) {
+StdinSource::StdinSource() : handle(GetStdHandle(STD_INPUT_HANDLE)) {
     DWORD mode = 0;
     is_console = usable(handle) && GetConsoleMode(handle, &mode);
 }
 
 std::size_t StdinSource::read(char *buffer, std::size_t capacity) {
-    prompt_output.flush();
     if (!usable(handle) || capacity == 0)
         return 0;
     if (is_console)

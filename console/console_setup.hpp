@@ -31,33 +31,31 @@ private:
     DWORD output_mode = 0;
 };
 
-// Standard output, written with WriteFile so the bytes pass unchanged. Kept in
-// a buffer that is flushed before every read of the input and at the end.
+// Standard output (or another handle), written with WriteFile so the bytes
+// pass unchanged. Nothing is held back: each write reaches the handle before
+// it returns, so a long run shows every line as soon as it is printed.
 class StdoutOutput final : public Output {
 public:
     StdoutOutput();
+    explicit StdoutOutput(HANDLE handle) : handle(handle) {}
     StdoutOutput(const StdoutOutput &) = delete;
     StdoutOutput &operator=(const StdoutOutput &) = delete;
-    ~StdoutOutput() override;
     void write(std::string_view bytes) override;
-    void flush();
 
 private:
     HANDLE handle;
-    std::string pending;
 };
 
 // Standard input as UTF-8 bytes: a console is read as UTF-16 and converted,
 // which works for every script; a pipe or file is read as it is.
 class StdinSource final : public InputSource {
 public:
-    explicit StdinSource(StdoutOutput &prompt_output);
+    StdinSource();
     std::size_t read(char *buffer, std::size_t capacity) override;
 
 private:
     std::size_t read_console(char *buffer, std::size_t capacity);
 
-    StdoutOutput &prompt_output;
     HANDLE handle;
     bool is_console;
     bool ended = false;

@@ -100,6 +100,11 @@ void run_folder_choice(Console &console, cleaner::PatternFileModule &pattern,
         print_error(out, "The folder path is not valid UTF-8 text.");
         return;
     }
+    // Win32 would end the path at the NUL and walk the folder named before it.
+    if (text.find('\0') != std::string::npos) {
+        print_error(out, "The folder path holds a NUL character.");
+        return;
+    }
     const std::filesystem::path folder(utils::from_utf8(text));
     const PathProbe probe = probe_path(console.services, folder);
     if (probe.presence == PathPresence::missing) {

@@ -44,7 +44,6 @@ TEST_F(CommandLine, ArgumentsThatChooseNoActionOpenTheMenuWithTheirMinimumAge) {
         {{L"-a", L"5", L"--min-age", L"+6"}, "6"},
         {{L"-a", L"9", L"-a"}, "9"},
         {{L"-p"}, "0"},
-        {{L"-p", L""}, "0"},
         {{L"-H", L"--Help", L"-help", L"--scan=1", L"-sc", L"-p=C:\\", L"--"}, "0"},
     };
     for (const auto &c : cases) {

@@ -46,7 +46,7 @@ console::EngineParts fake_engine() {
     return parts;
 }
 
-InProcessRun run_in_process(const std::vector<std::string> &args, const std::string &input,
+InProcessRun run_in_process(const std::vector<std::wstring> &args, const std::string &input,
                             FakeSystem &system, console::EngineParts &parts) {
     console::StringOutput out;
     console::StringSource source(input);

@@ -53,7 +53,7 @@ struct InProcessRun {
     std::string output;
 };
 
-InProcessRun run_in_process(const std::vector<std::string> &args, const std::string &input,
+InProcessRun run_in_process(const std::vector<std::wstring> &args, const std::string &input,
                             FakeSystem &system, console::EngineParts &parts);
 
 } // namespace vek::test

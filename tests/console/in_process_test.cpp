@@ -21,7 +21,7 @@ TEST(InProcess, StartWithoutAdministratorRightsWarns) {
     FakeSystem system;
     system.admin = false;
     auto parts = fake_engine();
-    const InProcessRun run = run_in_process({"vek-cleaner-cli.exe", "-h"}, "", system, parts);
+    const InProcessRun run = run_in_process({L"vek-cleaner-cli.exe", L"-h"}, "", system, parts);
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(
         run.output,
@@ -34,7 +34,8 @@ TEST(InProcess, PathWhoseStatusIsRefusedEndsWithOneErrorLineAndExitCodeOne) {
     FakeSystem system;
     system.status = refused;
     auto parts = fake_engine();
-    const InProcessRun run = run_in_process({"cli", "-c", "-p", "D:\\Locked"}, "", system, parts);
+    const InProcessRun run =
+        run_in_process({L"cli", L"-c", L"-p", L"D:\\Locked"}, "", system, parts);
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.output, expected_text("{@start}\n  \\e[31m[✖] Cannot determine whether the "
                                         "path exists: D:\\Locked ({MESSAGE})\\e[0m\n",
@@ -43,11 +44,34 @@ TEST(InProcess, PathWhoseStatusIsRefusedEndsWithOneErrorLineAndExitCodeOne) {
         EXPECT_EQ(static_cast<FixedModule &>(*module).cleans, 0);
 }
 
+// A script with an unset variable passes an empty value: that is a folder that
+// does not exist, never a full clean of every module and the Recycle Bin.
+TEST(InProcess, EmptyPathValueIsAMissingFolderAndRunsNothing) {
+    const std::vector<std::wstring> cases[] = {
+        {L"cli", L"-c", L"-p", L""},
+        {L"cli", L"--path", L"", L"--clean"},
+        {L"cli", L"-p", L"D:\\Old", L"-p", L"", L"-s"},
+    };
+    for (const auto &args : cases) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        FakeSystem system;
+        auto parts = fake_engine();
+        const InProcessRun run = run_in_process(args, "", system, parts);
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_EQ(run.output,
+                  expected_text("{@start}\n  \\e[31m[✖] Path does not exist: \\e[0m\n"));
+        for (const auto &module : parts.engine.modules()) {
+            EXPECT_EQ(static_cast<FixedModule &>(*module).scans, 0);
+            EXPECT_EQ(static_cast<FixedModule &>(*module).cleans, 0);
+        }
+    }
+}
+
 TEST(InProcess, FolderChoiceWhoseStatusIsRefusedShowsTheMenuAgain) {
     FakeSystem system;
     system.status = refused;
     auto parts = fake_engine();
-    const InProcessRun run = run_in_process({"cli"}, "4\nD:\\Locked\n", system, parts);
+    const InProcessRun run = run_in_process({L"cli"}, "4\nD:\\Locked\n", system, parts);
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.output, expected_text(R"({@start}
 {@menu:0}
@@ -62,7 +86,7 @@ TEST(InProcess, RecycleBinChoiceReportsTheShellsAnswer) {
         system.bin = {3 * 1024 * 1024, 3};
         system.empty_succeeds = succeeds;
         auto parts = fake_engine();
-        const InProcessRun run = run_in_process({"cli"}, "5 y\n", system, parts);
+        const InProcessRun run = run_in_process({L"cli"}, "5 y\n", system, parts);
         EXPECT_EQ(system.empty_calls, 1);
         EXPECT_EQ(run.output,
                   expected_text(std::string(R"({@start}

@@ -102,6 +102,26 @@ Enter target folder path: )") + c.line +
 {@menu:0}{@goodbye})");
 }
 
+// Win32 would end the path at the NUL: the folder before it must not be walked,
+// let alone cleaned by the action 2 that follows. The 2 then chooses the quick
+// clean, whose question the n declines.
+TEST_F(Menu, FolderLineHoldingANulIsRefusedAndNothingIsWalked) {
+    TempDir tree;
+    make_junk_tree(tree.path());
+    const std::string root = utf8(tree.path());
+    const std::string nul(1, '\0');
+    for (const std::string &line : {root + nul + "\\elsewhere", root + nul, nul + root}) {
+        expect_menu_run("4\n" + line + "\n2\nn\n", R"({@start}
+{@menu:0}
+Enter target folder path:   \e[31m[✖] The folder path holds a NUL character.\e[0m
+{@menu:0}
+\e[93mAre you sure you want to clean junk files? (y/N): \e[0m  \e[36m[i] Cleanup cancelled.\e[0m
+{@menu:0}{@goodbye})");
+    }
+    EXPECT_TRUE(exists(tree / L"old.bak"));
+    EXPECT_TRUE(exists(tree / L"sub\\report.old"));
+}
+
 TEST_F(Menu, FolderChoiceTakesTheWholeTrimmedLineAndCleansOnActionTwo) {
     TempDir tree;
     const auto folder = tree / L"My Folder";

@@ -37,15 +37,18 @@ private:
     std::mt19937 engine;
 };
 
-const char *const ARGUMENT_WORDS[] = {
-    "-s",  "--scan", "-c",           "--clean",   "-d",         "--dry-run",
-    "-p",  "--path", "-a",           "--min-age", "-h",         "--help",
-    "24h", " 7",     "-1",           "abc",       "4294967296", "4294967295",
-    "+",   "",       "-H",           "--Help",    "-sc",        "--scan=1",
-    "0",   "-",      "C:\\no\\such", "caf\xe9",   "\xff"};
+// The last three: an unpaired surrogate (shown as U+FFFD), a fullwidth -p (an
+// unknown argument) and a fullwidth 48 (no digit for --min-age).
+const wchar_t *const ARGUMENT_WORDS[] = {
+    L"-s",          L"--scan", L"-c",           L"--clean",   L"-d",         L"--dry-run",
+    L"-p",          L"--path", L"-a",           L"--min-age", L"-h",         L"--help",
+    L"24h",         L" 7",     L"-1",           L"abc",       L"4294967296", L"4294967295",
+    L"+",           L"",       L"-H",           L"--Help",    L"-sc",        L"--scan=1",
+    L"0",           L"-",      L"C:\\no\\such", L"caf\u00e9", L"\xd800",     L"\uff0d\uff50",
+    L"\uff14\uff18"};
 
-std::vector<std::string> random_arguments(Draw &draw) {
-    std::vector<std::string> args{"vek-cleaner-cli.exe"};
+std::vector<std::wstring> random_arguments(Draw &draw) {
+    std::vector<std::wstring> args{L"vek-cleaner-cli.exe"};
     const std::size_t n = draw.below(7);
     for (std::size_t i = 0; i < n; ++i)
         args.emplace_back(draw.pick(ARGUMENT_WORDS));
@@ -63,18 +66,18 @@ bool same(const CommandLine &a, const CommandLine &b) {
 TEST(Property, OptionParserIgnoresWhatFollowsItsEndAndWhatItDoesNotKnow) {
     Draw draw(20240601);
     for (int round = 0; round < 4000; ++round) {
-        const std::vector<std::string> args = random_arguments(draw);
+        const std::vector<std::wstring> args = random_arguments(draw);
         const CommandLine parsed = parse_command_line(args);
 
         // An unknown argument in front changes nothing.
-        std::vector<std::string> prefixed = args;
-        prefixed.insert(prefixed.begin() + 1, "--unknown");
+        std::vector<std::wstring> prefixed = args;
+        prefixed.insert(prefixed.begin() + 1, L"--unknown");
         ASSERT_TRUE(same(parse_command_line(prefixed), parsed)) << ::testing::PrintToString(args);
 
         // Help and a bad age end the reading: anything after them is never looked at.
         if (parsed.outcome != CommandLineOutcome::run) {
-            std::vector<std::string> longer = args;
-            longer.insert(longer.end(), {"-a", "abc", "-h", "-p"});
+            std::vector<std::wstring> longer = args;
+            longer.insert(longer.end(), {L"-a", L"abc", L"-h", L"-p"});
             ASSERT_TRUE(same(parse_command_line(longer), parsed)) << ::testing::PrintToString(args);
         }
     }
@@ -178,10 +181,10 @@ TEST(Property, WholeProgramEndsAsTheRulesSayForRandomArgumentsAndInput) {
     for (int round = 0; round < 3000; ++round) {
         if (round % 50 == 0)
             make_junk_tree(tree.path()); // cleans eat the tree; grow it again
-        std::vector<std::string> args = random_arguments(draw);
+        std::vector<std::wstring> args = random_arguments(draw);
         for (auto &arg : args)
-            if (arg == "C:\\no\\such" && draw.below(2) == 0)
-                arg = tree_text; // 1252 and UTF-8 agree on this ASCII path
+            if (arg == L"C:\\no\\such" && draw.below(2) == 0)
+                arg = tree.path().wstring();
         const std::string input = random_input(draw, tree_text);
         SCOPED_TRACE(::testing::PrintToString(args) + " input " + ::testing::PrintToString(input));
 
