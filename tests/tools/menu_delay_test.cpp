@@ -81,6 +81,35 @@ TEST(SetFastMenu, TogglingTwiceWritesTwentyThenFourHundred) {
     }
 }
 
+// A write refused after the key opened (Wine grants every write the open
+// allowed, so the write is the test's): the failure sentence, nothing changed.
+TEST(SetFastMenu, WriteThatFailsIsReported) {
+    SavedRegistryValue saved(HKEY_CURRENT_USER, DESKTOP, DELAY);
+    vek::test::write_string(HKEY_CURRENT_USER, DESKTOP, DELAY, L"400");
+    const struct {
+        long answer;
+        bool ok;
+        std::wstring message;
+    } cases[] = {
+        {ERROR_ACCESS_DENIED, false, L"Không thể ghi Registry MenuShowDelay."},
+        {ERROR_KEY_DELETED, false, L"Không thể ghi Registry MenuShowDelay."},
+        {ERROR_SUCCESS, true, FAST_MESSAGE},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.answer);
+        std::vector<std::wstring> written;
+        const ToolResult result = set_fast_menu(true, [&](void *key, std::wstring_view delay) {
+            EXPECT_NE(key, nullptr);
+            written.emplace_back(delay);
+            return c.answer;
+        });
+        EXPECT_EQ(written, std::vector<std::wstring>{L"20"});
+        EXPECT_EQ(result.ok, c.ok);
+        EXPECT_EQ(result.message, c.message);
+        expect_delay(L"400");
+    }
+}
+
 // This process alone sees a current-user key without Control Panel\Desktop.
 TEST(SetFastMenu, KeyThatCannotBeOpenedIsReported) {
     const auto before = read_value(HKEY_CURRENT_USER, DESKTOP, DELAY);

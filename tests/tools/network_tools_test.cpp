@@ -180,16 +180,33 @@ TEST(FlushDns, RunsIpconfigAndSucceedsWhateverItAnswers) {
     }
 }
 
-TEST(ResetNetworkStack, RunsBothResetsAndAFlushWhateverTheyAnswer) {
-    for (const int code : {0, 1}) {
-        SCOPED_TRACE(code);
+TEST(ResetNetworkStack, RunsBothResetsAndAFlushAndSucceedsOnlyWhenBothResetsDid) {
+    const std::wstring done =
+        L"Đã thiết lập lại (Reset) hoàn toàn Winsock & IP Stack. Mạng đã được tối ưu!";
+    const std::wstring failed = L"Không thể thiết lập lại Winsock & IP Stack. Vui lòng chạy ứng "
+                                L"dụng dưới quyền Administrator!";
+    const struct {
+        const char *what;
+        int exit_code;
+        std::wstring fail_match;
+        bool ok;
+    } cases[] = {
+        {"every command succeeds", 0, L"", true},
+        {"only the flush fails", 0, L"flushdns", true},
+        {"every command fails", 1, L"", false},
+        {"only the Winsock reset fails", 0, L"winsock", false},
+        {"only the IP reset fails", 0, L"int ip", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
         FakeCommands fakes;
-        fakes.exit_with(code);
+        fakes.exit_with(c.exit_code);
+        if (!c.fail_match.empty())
+            fakes.fail_when(c.fail_match);
         const ToolResult result = reset_network_stack();
         EXPECT_EQ(fakes.commands(), (Lines{L"netsh winsock reset", L"netsh int ip reset", FLUSH}));
-        EXPECT_TRUE(result.ok);
-        EXPECT_EQ(result.message,
-                  L"Đã thiết lập lại (Reset) hoàn toàn Winsock & IP Stack. Mạng đã được tối ưu!");
+        EXPECT_EQ(result.ok, c.ok);
+        EXPECT_EQ(result.message, c.ok ? done : failed);
     }
 }
 

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cwctype>
+#include <utility>
+
 namespace {
 
 using namespace vek::tools;
@@ -28,6 +31,8 @@ TEST(EnableUltimatePerformance, ActivatesTheCopyThatPowercfgReports) {
         {"35 characters left", L"GUID: " + COPY.substr(0, 35), BUILT_IN, SHORT_MESSAGE},
         {"no colon and space", L"Invalid Parameters -- try \"/?\" for help\r\n", BUILT_IN,
          SHORT_MESSAGE},
+        {"36 characters that are no GUID",
+         L"Error: " + COPY.substr(0, 30) + L" & del /q C:\\*.*\r\n", BUILT_IN, SHORT_MESSAGE},
         {"no output", L"", BUILT_IN, SHORT_MESSAGE},
     };
     for (const auto &c : cases) {
@@ -45,15 +50,29 @@ TEST(EnableUltimatePerformance, ActivatesTheCopyThatPowercfgReports) {
     }
 }
 
-TEST(DuplicatedSchemeGuid, TakesThirtySixCharactersAfterTheFirstColonAndSpaces) {
+TEST(DuplicatedSchemeGuid, TakesAGuidOfThirtySixCharactersAfterTheFirstColonAndSpaces) {
+    std::wstring upper = COPY;
+    for (wchar_t &c : upper)
+        c = static_cast<wchar_t>(std::towupper(c));
+    std::wstring hyphen_moved = COPY;
+    std::swap(hyphen_moved[8], hyphen_moved[9]);
+    std::wstring not_hex = COPY;
+    not_hex[35] = L'g';
     const struct {
         std::wstring output;
         std::optional<std::wstring> guid;
     } cases[] = {
-        {L"a: b: " + COPY, L"b: " + COPY.substr(0, 33)},  // the first ": " counts
-        {L"GUID: \t" + COPY, L"\t" + COPY.substr(0, 35)}, // only U+0020 is skipped
-        {L"GUID:" + COPY, std::nullopt},
         {L"GUID:    " + COPY + L"    (x)", COPY},
+        {L"GUID: " + upper, upper},
+        {L"a: " + COPY + L": x", COPY},
+        {L"a: b: " + COPY, std::nullopt},   // the first ": " counts
+        {L"GUID: \t" + COPY, std::nullopt}, // only U+0020 is skipped
+        {L"GUID:" + COPY, std::nullopt},
+        {L"GUID: " + hyphen_moved, std::nullopt},
+        {L"GUID: " + not_hex, std::nullopt},
+        {L"GUID: " + std::wstring(36, L'-'), std::nullopt},
+        {L"GUID: {" + COPY + L"}", std::nullopt},
+        {L"GUID: " + COPY.substr(0, 35) + L"\uff10", std::nullopt}, // fullwidth 0
     };
     for (const auto &c : cases)
         EXPECT_EQ(duplicated_scheme_guid(c.output), c.guid)

@@ -5,6 +5,9 @@
 
 #include <windows.h>
 
+#include <string>
+#include <string_view>
+
 namespace vek::tools {
 
 namespace {
@@ -24,16 +27,32 @@ bool hibernation_enabled() {
     return state != 0;
 }
 
+struct HibernateSwitch {
+    std::wstring_view command;
+    std::wstring_view done;
+    std::wstring_view failed;
+};
+
+// Off when it is on, on when it is off.
+constexpr HibernateSwitch HIBERNATE_SWITCHES[] = {
+    {L"powercfg -h off",
+     L"Đã TẮT chế độ Ngủ Đông (Hibernate). Hệ thống đã giải phóng hàng chục Gigabyte "
+     L"(hiberfil.sys) trên ổ C!",
+     L"Không thể TẮT chế độ Ngủ Đông (Hibernate). Vui lòng chạy ứng dụng dưới quyền "
+     L"Administrator!"},
+    {L"powercfg -h on", L"Đã BẬT lại chế độ Ngủ Đông (Hibernate) cho máy tính.",
+     L"Không thể BẬT chế độ Ngủ Đông (Hibernate). Vui lòng chạy ứng dụng dưới quyền "
+     L"Administrator!"},
+};
+
 } // namespace
 
 ToolResult toggle_hibernate() {
-    if (hibernation_enabled()) {
-        run_hidden(L"powercfg -h off");
-        return {true, L"Đã TẮT chế độ Ngủ Đông (Hibernate). Hệ thống đã giải phóng hàng chục "
-                      L"Gigabyte (hiberfil.sys) trên ổ C!"};
-    }
-    run_hidden(L"powercfg -h on");
-    return {true, L"Đã BẬT lại chế độ Ngủ Đông (Hibernate) cho máy tính."};
+    const HibernateSwitch &change = HIBERNATE_SWITCHES[hibernation_enabled() ? 0 : 1];
+    if (run_hidden(change.command))
+        return {true, std::wstring(change.done)};
+    // Without elevation powercfg refuses: nothing was freed or switched.
+    return {false, std::wstring(change.failed)};
 }
 
 } // namespace vek::tools

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cwchar>
+#include <string>
 
 namespace vek::tools {
 
@@ -12,6 +13,7 @@ namespace {
 constexpr wchar_t DESKTOP_KEY[] = L"Control Panel\\Desktop";
 constexpr wchar_t MENU_SHOW_DELAY[] = L"MenuShowDelay";
 constexpr DWORD DELAY_BUFFER_BYTES = 64;
+constexpr wchar_t NOT_WRITTEN[] = L"Không thể ghi Registry MenuShowDelay.";
 } // namespace
 
 bool menu_delay_is_fast(std::wstring_view value) {
@@ -36,19 +38,28 @@ bool is_fast_menu_enabled() {
     return menu_delay_is_fast(text);
 }
 
-ToolResult set_fast_menu(bool enable) {
+ToolResult set_fast_menu(bool enable, const MenuDelayWrite &write) {
     HKEY raw = nullptr;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, DESKTOP_KEY, 0, KEY_WRITE, &raw) != ERROR_SUCCESS)
-        return {false, L"Không thể ghi Registry MenuShowDelay."};
+        return {false, NOT_WRITTEN};
     const win::unique_hkey key(raw);
-    const wchar_t *delay = enable ? L"20" : L"400";
-    // The data carries its NUL. Settings-change broadcasts are left to the shell.
-    RegSetValueExW(key.get(), MENU_SHOW_DELAY, 0, REG_SZ, reinterpret_cast<const BYTE *>(delay),
-                   static_cast<DWORD>((std::wcslen(delay) + 1) * sizeof(wchar_t)));
+    // Settings-change broadcasts are left to the shell.
+    if (write(key.get(), enable ? L"20" : L"400") != ERROR_SUCCESS)
+        return {false, NOT_WRITTEN};
     if (enable)
         return {true, L"Đã bật phản hồi Menu siêu tốc (20ms)! Start Menu và Menu chuột phải sẽ "
                       L"mở ra tức thì."};
     return {true, L"Đã khôi phục độ trễ Menu mặc định của Windows (400ms)."};
+}
+
+ToolResult set_fast_menu(bool enable) {
+    return set_fast_menu(enable, [](void *key, std::wstring_view delay) {
+        // The data carries its NUL.
+        const std::wstring text(delay);
+        return RegSetValueExW(static_cast<HKEY>(key), MENU_SHOW_DELAY, 0, REG_SZ,
+                              reinterpret_cast<const BYTE *>(text.c_str()),
+                              static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+    });
 }
 
 } // namespace vek::tools

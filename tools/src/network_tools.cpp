@@ -82,9 +82,13 @@ ToolResult flush_dns() {
 }
 
 ToolResult reset_network_stack() {
-    run_hidden(L"netsh winsock reset");
-    run_hidden(L"netsh int ip reset");
+    // Both resets run whatever the first answered; without elevation both fail.
+    const bool winsock_reset = run_hidden(L"netsh winsock reset");
+    const bool ip_reset = run_hidden(L"netsh int ip reset");
     flush_dns();
+    if (!winsock_reset || !ip_reset)
+        return {false, L"Không thể thiết lập lại Winsock & IP Stack. Vui lòng chạy ứng dụng dưới "
+                       L"quyền Administrator!"};
     return {true, L"Đã thiết lập lại (Reset) hoàn toàn Winsock & IP Stack. Mạng đã được tối ưu!"};
 }
 

@@ -5,8 +5,25 @@
 namespace vek::tools {
 
 namespace {
+
 constexpr std::size_t GUID_CHARS = 36;
+
+// The 8-4-4-4-12 hexadecimal form.
+bool is_scheme_guid(std::wstring_view text) {
+    if (text.size() != GUID_CHARS)
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const wchar_t c = text[i];
+        const bool hyphen_place = i == 8 || i == 13 || i == 18 || i == 23;
+        const bool hex =
+            (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'f') || (c >= L'A' && c <= L'F');
+        if (hyphen_place ? c != L'-' : !hex)
+            return false;
+    }
+    return true;
 }
+
+} // namespace
 
 std::optional<std::wstring> duplicated_scheme_guid(std::wstring_view output) {
     std::size_t pos = output.find(L": ");
@@ -17,7 +34,11 @@ std::optional<std::wstring> duplicated_scheme_guid(std::wstring_view output) {
         ++pos;
     if (output.size() - pos < GUID_CHARS)
         return std::nullopt;
-    return std::wstring(output.substr(pos, GUID_CHARS));
+    // It goes onto the next command line: nothing but a GUID may.
+    const std::wstring_view guid = output.substr(pos, GUID_CHARS);
+    if (!is_scheme_guid(guid))
+        return std::nullopt;
+    return std::wstring(guid);
 }
 
 ToolResult enable_ultimate_performance() {

@@ -40,7 +40,10 @@ DnsApplyResult apply_dns_preset(DnsPreset preset, std::span<const std::wstring> 
 // The same on the adapters of list_active_adapters().
 DnsApplyResult apply_dns_preset(DnsPreset preset);
 
-ToolResult flush_dns();           // always ok
-ToolResult reset_network_stack(); // always ok
+ToolResult flush_dns(); // always ok
+
+// Resets Winsock and the IP stack, then flushes the DNS cache; ok only when
+// both resets succeeded.
+ToolResult reset_network_stack();
 
 } // namespace vek::tools

@@ -5,6 +5,7 @@
 #include "vek/tools/tool_result.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,7 +30,9 @@ inline constexpr std::wstring_view ULTIMATE_PERFORMANCE_GUID =
     L"e9a42b02-d5df-448d-aa00-03f14749eb61";
 
 // The new scheme's GUID in the output of "powercfg -duplicatescheme": the 36
-// characters after the first ": " and any spaces; nullopt when fewer remain.
+// characters after the first ": " and any spaces; nullopt when fewer remain or
+// they are not a GUID in its 8-4-4-4-12 hexadecimal form, so that nothing else
+// reaches the next command line.
 [[nodiscard]] std::optional<std::wstring> duplicated_scheme_guid(std::wstring_view output);
 
 // Duplicates the Ultimate Performance scheme and activates the copy (or the
@@ -47,8 +50,16 @@ inline constexpr long FAST_MENU_DELAY_LIMIT = 50;
 // False also when the key or the value cannot be read.
 [[nodiscard]] bool is_fast_menu_enabled();
 
-// Writes "20" (fast) or "400"; ok false only when the key cannot be opened for
-// writing.
+// Writes the delay text as the REG_SZ value MenuShowDelay into the Desktop key
+// that set_fast_menu opened for writing (`key` is its HKEY); answers the Win32
+// result, 0 when the value was written.
+using MenuDelayWrite = std::function<long(void *key, std::wstring_view delay)>;
+
+// Writes "20" (fast) or "400"; ok false when the key cannot be opened for
+// writing or the value cannot be written.
+ToolResult set_fast_menu(bool enable, const MenuDelayWrite &write);
+
+// The same through RegSetValueExW.
 ToolResult set_fast_menu(bool enable);
 
 // --- Explorer -----------------------------------------------------------------
@@ -58,7 +69,8 @@ ToolResult rebuild_icon_cache(); // always ok
 
 // --- Hibernation --------------------------------------------------------------
 
-// Off when HibernateEnabled is set, on otherwise (also when unreadable); always ok.
+// Off when HibernateEnabled is set, on otherwise (also when unreadable); ok only
+// when powercfg did it.
 ToolResult toggle_hibernate();
 
 } // namespace vek::tools
