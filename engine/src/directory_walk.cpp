@@ -1,64 +1,36 @@
 #include "vek/directory_walk.hpp"
 
-#include "deletion_internal.hpp"
+#include "directory_walk_internal.hpp"
 #include "vek/deletion.hpp"
 #include "vek/error_text.hpp"
-#include "vek/file_status.hpp"
 #include "vek/name_filters.hpp"
 #include "vek/path_text.hpp"
 #include "vek/text.hpp"
-#include "vek/unique.hpp"
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <exception>
-#include <stdexcept>
 #include <vector>
 
 namespace vek::utils {
 
 namespace {
 
+using detail::failure_text;
+using detail::FolderAccess;
+using detail::HeldFolder;
+using native::ListedEntry;
+
 constexpr std::int64_t ONE_HOUR = 36000000000LL; // in 100 ns units
-
-// One open folder of the walk: its find handle and the entry it holds.
-struct Level {
-    win::unique_find find;
-    WIN32_FIND_DATAW data{};
-    std::wstring dir;      // as the caller wrote it, for items and error lines
-    std::wstring long_dir; // \\?\ form, for the Win32 calls
-    bool holds_entry = false;
-};
-
-enum class OpenResult { opened, skipped, failed };
-
-OpenResult open_level(Level &level, DWORD &error) {
-    level.find.reset(FindFirstFileExW((level.long_dir + L"\\*").c_str(), FindExInfoBasic,
-                                      &level.data, FindExSearchNameMatch, nullptr,
-                                      FIND_FIRST_EX_LARGE_FETCH));
-    if (level.find) {
-        level.holds_entry = true;
-        return OpenResult::opened;
-    }
-    error = GetLastError();
-    // Access denied is skipped silently; a folder that vanished since it was
-    // listed (common in temp folders) holds nothing to walk either.
-    if (error == ERROR_ACCESS_DENIED || error == ERROR_FILE_NOT_FOUND ||
-        error == ERROR_PATH_NOT_FOUND)
-        return OpenResult::skipped;
-    return OpenResult::failed;
-}
+constexpr std::size_t NO_NODE = SIZE_MAX;
 
 std::int64_t now_filetime() {
     FILETIME now;
     GetSystemTimeAsFileTime(&now);
     return static_cast<std::int64_t>((static_cast<std::uint64_t>(now.dwHighDateTime) << 32) |
                                      now.dwLowDateTime);
-}
-
-std::int64_t to_int64(FILETIME t) {
-    return static_cast<std::int64_t>((static_cast<std::uint64_t>(t.dwHighDateTime) << 32) |
-                                     t.dwLowDateTime);
 }
 
 bool old_enough(std::int64_t last_write, std::uint32_t min_age_hours) {
@@ -76,11 +48,19 @@ bool passes_name_filters(std::string_view name, const ScanOptions &options) {
            name_matches_file_name(name, options.file_names);
 }
 
-bool excluded(const std::string &narrow_path, const ScanOptions &options) {
-    for (const auto &part : options.exclude_substrings)
-        if (part.empty() || narrow_path.find(part) != std::string::npos)
-            return true;
-    return false;
+void lower_ascii(std::string &text, std::size_t from = 0) {
+    for (std::size_t i = from; i < text.size(); ++i)
+        if (text[i] >= 'A' && text[i] <= 'Z')
+            text[i] = static_cast<char>(text[i] - 'A' + 'a');
+}
+
+bool is_bare_drive(std::wstring_view path) {
+    return path.size() == 2 && path[1] == L':';
+}
+
+// Whether a component appended to `dir` gets a backslash (the append rule).
+bool needs_separator(std::wstring_view dir) {
+    return !dir.empty() && dir.back() != L'\\' && dir.back() != L'/' && !is_bare_drive(dir);
 }
 
 void append_error(ModuleStats &stats, std::string line) noexcept {
@@ -103,57 +83,96 @@ std::string describe(const std::exception_ptr &failure) noexcept {
     return "unknown error";
 }
 
-// Removes a remembered folder once it holds nothing; any failure leaves it.
-void remove_if_empty(const std::wstring &long_path) {
-    const FileStatus status = status_following_links(long_path);
-    if (status.error != 0)
-        return;
-    if (!status.is_directory) {
-        if (status.size == 0)
-            DeleteFileW(long_path.c_str());
-        return;
+// The exclusion test on the path's UTF-8 text, A to Z in either case. A
+// folder whose own path matched excludes everything below it, so only the
+// part of a path that a match could still reach is searched: the entry's name
+// and, before it, one byte less than the longest exclusion.
+class Exclusions {
+public:
+    explicit Exclusions(const std::vector<std::string> &parts) {
+        for (const auto &part : parts) {
+            if (part.empty())
+                everything_ = true;
+            lowered_.push_back(part);
+            lower_ascii(lowered_.back());
+            longest_ = std::max(longest_, part.size());
+        }
     }
-    DWORD own = GetFileAttributesW(long_path.c_str());
-    if (own == INVALID_FILE_ATTRIBUTES)
-        return;
-    if (own & FILE_ATTRIBUTE_REPARSE_POINT) {
-        // RemoveDirectoryW takes a junction away whatever its target holds,
-        // so look into the target first.
-        WIN32_FIND_DATAW data;
-        win::unique_find find(FindFirstFileExW((long_path + L"\\*").c_str(), FindExInfoBasic,
-                                               &data, FindExSearchNameMatch, nullptr, 0));
-        if (!find)
-            return;
-        do {
-            std::wstring_view name = data.cFileName;
-            if (name != L"." && name != L"..")
-                return;
-        } while (FindNextFileW(find.get(), &data));
+    bool any() const { return !lowered_.empty(); }
+    bool everything() const { return everything_; }
+
+    // `text` is lowered already.
+    bool match(std::string_view text) const {
+        for (const auto &part : lowered_)
+            if (text.find(part) != std::string_view::npos)
+                return true;
+        return false;
     }
-    // A plain folder that still holds something refuses the removal.
-    RemoveDirectoryW(long_path.c_str());
-}
+    // What a path's text must keep for matches that run on into the next name.
+    void keep_tail(std::string &text) const {
+        const std::size_t keep = longest_ > 0 ? longest_ - 1 : 0;
+        if (text.size() > keep)
+            text.erase(0, text.size() - keep);
+    }
+
+private:
+    std::vector<std::string> lowered_;
+    std::size_t longest_ = 0;
+    bool everything_ = false;
+};
+
+// A folder of the walk kept for the empty-folder pass: the chain of names and
+// ids from the root lets the pass open it again, checked, after the listing.
+struct Node {
+    std::size_t parent = NO_NODE;
+    std::wstring name;
+    std::int64_t file_id = 0;
+    bool junction = false;
+    bool remembered = false;
+};
+
+// One open folder of the walk.
+struct Level {
+    HeldFolder folder;
+    std::wstring dir;  // as the caller wrote the root, then the names; for items and lines
+    std::string tail;  // the end of the path's lowered UTF-8 text, for the exclusion test
+    bool separated = false; // a component appended to `dir` gets a backslash
+    bool excluded = false;  // an exclusion matched the folder's own path
+    bool convertible = true; // the path has a UTF-8 form
+    bool quiet = false;     // the entry just handled was a link or excluded
+    bool listed = false;    // an entry has been read
+    std::size_t node = NO_NODE;
+};
 
 class Walk {
 public:
-    Walk(const ScanOptions &options, bool do_clean, const std::string &module_name)
-        : options_(options), do_clean_(do_clean), module_name_(module_name),
+    Walk(FolderAccess &access, const ScanOptions &options, bool do_clean,
+         const std::string &module_name)
+        : access_(access), options_(options), exclusions_(options.exclude_substrings),
+          do_clean_(do_clean), module_name_(module_name),
           remember_folders_(do_clean && options.remove_empty_dirs) {}
 
     ModuleStats run(const std::filesystem::path &root) {
         try {
             Level first;
             first.dir = root.native();
-            first.long_dir = to_long_path(first.dir);
-            const FileStatus status = status_following_links(first.long_dir);
-            if (status.error != 0 || !status.is_directory)
+            // A link at the root is not followed: a folder that anyone may
+            // write in could otherwise be swapped for one to any folder.
+            if (access_.open_path(to_long_path(first.dir), false, first.folder) != 0)
                 return std::move(stats_);
-            // Children are joined with one backslash, also below a drive root.
-            while (!first.long_dir.empty() && first.long_dir.back() == L'\\')
-                first.long_dir.pop_back();
-            DWORD error = 0;
-            if (open_level(first, error) != OpenResult::opened)
-                return std::move(stats_);
+            first.separated = needs_separator(first.dir);
+            std::string narrow;
+            first.convertible = append_utf8(first.dir, narrow, true);
+            if (exclusions_.any()) {
+                lower_ascii(narrow);
+                first.excluded = exclusions_.everything() || exclusions_.match(narrow);
+                exclusions_.keep_tail(narrow);
+                first.tail = std::move(narrow);
+            }
+            if (remember_folders_) {
+                nodes_.push_back(Node{NO_NODE, {}, first.folder.file_id, false, false});
+                first.node = 0;
+            }
             levels_.push_back(std::move(first));
             list();
             if (remember_folders_ && !cancelled())
@@ -171,145 +190,179 @@ private:
     }
 
     void list() {
-        bool quiet = false; // the entry just handled was a link or excluded
         while (!levels_.empty()) {
             Level &level = levels_.back();
-            if (!level.holds_entry) {
-                if (!FindNextFileW(level.find.get(), &level.data)) {
-                    DWORD error = GetLastError();
-                    if (error == ERROR_NO_MORE_FILES) {
-                        levels_.pop_back();
-                        continue;
-                    }
-                    if (!quiet)
-                        append_error(stats_, system_error_text(error));
-                    return;
-                }
-                level.holds_entry = true;
-            }
-            level.holds_entry = false;
-            std::wstring_view name = level.data.cFileName;
-            if (name == L"." || name == L"..")
+            ListedEntry entry;
+            DWORD error = 0;
+            if (!access_.next_entry(level.folder, entry, error)) {
+                if (error != 0)
+                    listing_failed(level, error);
+                pop_level();
                 continue;
-            if (cancelled())
+            }
+            level.listed = true;
+            if (cancelled()) {
+                levels_.clear();
                 return;
-
-            const DWORD attributes = level.data.dwFileAttributes;
-            const EntryKind kind = classify_entry(
-                attributes,
-                (attributes & FILE_ATTRIBUTE_REPARSE_POINT) ? level.data.dwReserved0 : 0);
+            }
+            const EntryKind kind = classify_entry(entry.attributes, entry.reparse_tag);
             if (kind == EntryKind::symbolic_link) {
-                quiet = true;
+                level.quiet = true;
                 continue;
             }
-
-            std::wstring path = level.dir;
-            append_component(path, name);
-            std::wstring long_path = level.long_dir + L"\\";
-            long_path += name;
-            const FILETIME last_write = level.data.ftLastWriteTime;
-            const std::uint64_t size =
-                (static_cast<std::uint64_t>(level.data.nFileSizeHigh) << 32) |
-                level.data.nFileSizeLow;
-
-            quiet = false;
+            level.quiet = false;
+            Level child;
+            bool enter = false;
             try {
-                quiet = handle_entry(kind, attributes, path, long_path, last_write, size);
+                enter = handle_entry(level, entry, kind, child);
             } catch (...) {
                 append_error(stats_, describe(std::current_exception()));
+                enter = kind == EntryKind::folder && !child.dir.empty();
             }
-
-            if (kind == EntryKind::folder) {
-                Level child;
-                child.dir = std::move(path);
-                child.long_dir = std::move(long_path);
-                DWORD error = 0;
-                switch (open_level(child, error)) {
-                case OpenResult::opened:
-                    levels_.push_back(std::move(child));
-                    break;
-                case OpenResult::skipped:
-                    break;
-                case OpenResult::failed:
-                    if (!quiet)
-                        append_error(stats_, system_error_text(error));
-                    return;
-                }
-            }
+            if (enter)
+                enter_folder(level, entry, std::move(child));
         }
     }
 
-    // Steps for one listed entry that is not a symbolic link; answers whether
-    // it was excluded.
-    bool handle_entry(EntryKind kind, DWORD attributes, const std::wstring &path,
-                      const std::wstring &long_path, FILETIME last_write, std::uint64_t size) {
+    // A folder whose listing fails ends there; the walk goes on with the
+    // entries after it. The root that cannot be listed at all gives nothing.
+    void listing_failed(const Level &level, DWORD error) {
+        if (level.quiet)
+            return;
+        if (level.listed)
+            append_error(stats_, failure_text(error));
+        else if (levels_.size() > 1 && !is_silent_open_error(error))
+            append_error(stats_, to_utf8_lossy(level.dir) + ": " + failure_text(error));
+    }
+
+    // Access denied is passed over silently, and so is a folder that vanished
+    // since it was listed (common in temporary folders).
+    static bool is_silent_open_error(DWORD error) {
+        return error == ERROR_ACCESS_DENIED || error == ERROR_FILE_NOT_FOUND ||
+               error == ERROR_PATH_NOT_FOUND;
+    }
+
+    void pop_level() {
+        if (levels_.size() == 1)
+            root_ = std::move(levels_.back().folder);
+        levels_.pop_back();
+    }
+
+    // Steps for one listed entry that is not a symbolic link. Answers whether
+    // the entry is a folder to enter, with `child` made ready for it.
+    bool handle_entry(Level &level, const ListedEntry &entry, EntryKind kind, Level &child) {
         ++stats_.examined;
-        auto narrow = to_utf8_strict(path);
-        if (!narrow)
-            throw std::range_error("path is not representable as UTF-8: " + to_utf8_lossy(path));
-        if (excluded(*narrow, options_))
-            return true;
+        name_.clear();
+        if (!level.convertible || !append_utf8(entry.name, name_, true)) {
+            append_error(stats_, "path is not representable as UTF-8: " +
+                                     to_utf8_lossy(full_path(level, entry.name)));
+            // Everything below holds the same path and fails the same way.
+            return kind == EntryKind::folder && prepare_child(level, entry, false, false, child);
+        }
+        bool excluded = level.excluded;
+        if (exclusions_.any() && !excluded) {
+            joint_ = level.tail;
+            if (level.separated)
+                joint_ += '\\';
+            const std::size_t from = joint_.size();
+            joint_ += name_;
+            lower_ascii(joint_, from);
+            excluded = exclusions_.match(joint_);
+        }
+        if (excluded) {
+            level.quiet = true;
+            // Everything below an excluded folder is excluded by the same test.
+            return kind == EntryKind::folder && prepare_child(level, entry, true, true, child);
+        }
 
-        bool is_folder = kind == EntryKind::folder;
-        bool status_known = true;
+        if (kind == EntryKind::folder)
+            return prepare_child(level, entry, false, true, child);
+
+        bool target_known = true;
         if (kind == EntryKind::junction) {
-            const FileStatus target = status_following_links(long_path);
-            status_known = target.error == 0;
-            is_folder = status_known && target.is_directory;
-        }
-        if (is_folder) {
-            if (remember_folders_)
-                remembered_.push_back(long_path);
-            return false;
+            const detail::TargetStatus target = access_.link_target(level.folder, entry);
+            target_known = target.error == 0;
+            if (target_known && target.is_directory) {
+                if (remember_folders_ && level.node != NO_NODE)
+                    nodes_.push_back(
+                        Node{level.node, std::wstring(entry.name), entry.file_id, true, true});
+                return false; // counted, never entered
+            }
         }
 
-        const std::string_view name = std::string_view(*narrow).substr(narrow->rfind('\\') + 1);
-        if (!passes_name_filters(name, options_))
+        if (!passes_name_filters(name_, options_))
             return false;
         if (options_.min_age_hours != 0) {
-            // A link whose target cannot be read has no last-write time.
-            if (kind == EntryKind::junction || !status_known)
+            // A link has no last-write time of its own to go by.
+            if (kind == EntryKind::junction || !target_known)
                 return false;
-            if (!old_enough(to_int64(last_write), options_.min_age_hours))
+            if (!old_enough(entry.last_write, options_.min_age_hours))
                 return false;
         }
 
         ++stats_.matched_count;
-        stats_.matched_bytes += size;
+        stats_.matched_bytes += entry.size;
         ScanItem item;
-        item.size = size;
+        item.size = entry.size;
         if (do_clean_)
-            delete_matched(kind, attributes, path, long_path, *narrow, item);
+            delete_matched(level, entry, kind, item);
         if (options_.record_items && stats_.items.size() < MAX_RECORDED_ITEMS) {
-            item.path = std::filesystem::path(path);
+            item.path = std::filesystem::path(full_path(level, entry.name));
             item.module_name = module_name_;
             stats_.items.push_back(std::move(item));
         }
         return false;
     }
 
-    void delete_matched(EntryKind kind, DWORD attributes, const std::wstring &path,
-                        const std::wstring &long_path, const std::string &narrow, ScanItem &item) {
-        std::string error_text;
-        SkipReason reason = SkipReason::none;
-        bool deleted = false;
-        if (kind == EntryKind::file && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
-            // An ordinary file just listed: its status is known already.
-            DWORD error = detail::delete_listed_file(long_path, attributes);
-            deleted = error == 0;
-            if (!deleted) {
-                error_text = system_error_text(error);
-                reason = skip_reason_for(error);
-            }
-        } else {
-            deleted = try_delete(std::filesystem::path(path), error_text, &reason);
+    std::wstring full_path(const Level &level, std::wstring_view name) const {
+        std::wstring path = level.dir;
+        if (level.separated)
+            path += L'\\';
+        path += name;
+        return path;
+    }
+
+    // Fills in what the folder's own level inherits; answers true (enter it).
+    bool prepare_child(const Level &level, const ListedEntry &entry, bool excluded,
+                       bool convertible, Level &child) {
+        child.dir = full_path(level, entry.name);
+        child.separated = true;
+        child.excluded = excluded;
+        child.convertible = convertible;
+        if (exclusions_.any() && !excluded && convertible) {
+            child.tail = joint_;
+            exclusions_.keep_tail(child.tail);
         }
-        if (deleted) {
+        if (remember_folders_ && !excluded && convertible && level.node != NO_NODE) {
+            child.node = nodes_.size();
+            nodes_.push_back(Node{level.node, std::wstring(entry.name), entry.file_id, false, true});
+        }
+        return true;
+    }
+
+    void enter_folder(Level &level, const ListedEntry &entry, Level child) {
+        const DWORD error = access_.open_folder(level.folder, entry.name, entry.file_id,
+                                                child.folder);
+        if (error == 0) {
+            levels_.push_back(std::move(child));
+            return;
+        }
+        // Anything but the silent errors is said; the walk goes on with the
+        // next entry.
+        if (is_silent_open_error(error) || level.quiet)
+            return;
+        append_error(stats_, to_utf8_lossy(child.dir) + ": " + failure_text(error));
+    }
+
+    void delete_matched(Level &level, const ListedEntry &entry, EntryKind kind, ScanItem &item) {
+        const DWORD error = access_.delete_entry(level.folder, entry, kind);
+        if (error == 0) {
             ++stats_.cleaned_count;
             stats_.cleaned_bytes += item.size;
             item.cleaned = true;
             return;
         }
+        const SkipReason reason = skip_reason_for(error);
         ++stats_.failed;
         switch (reason) {
         case SkipReason::in_use:
@@ -323,40 +376,92 @@ private:
             break;
         }
         item.reason = reason;
-        item.error = error_text;
-        append_error(stats_, narrow + ": " + error_text);
+        item.error = failure_text(error);
+        append_error(stats_, to_utf8_lossy(full_path(level, entry.name)) + ": " + item.error);
     }
 
     // Deepest first: a folder is always remembered before the folders in it.
+    // Each one is opened again through its checked chain of parents, and any
+    // failure leaves it where it is.
     void remove_empty_folders() {
-        for (auto it = remembered_.rbegin(); it != remembered_.rend(); ++it) {
+        chain_.clear();
+        chain_.emplace_back(0, std::move(root_));
+        for (std::size_t i = nodes_.size(); i-- > 1;) {
+            const Node &node = nodes_[i];
+            if (!node.remembered)
+                continue;
             try {
-                remove_if_empty(*it);
+                HeldFolder *parent = open_chain_to(node.parent);
+                if (parent == nullptr)
+                    continue;
+                if (node.junction)
+                    (void)access_.remove_link_if_target_empty(*parent, node.name, node.file_id);
+                else
+                    (void)access_.remove_folder(*parent, node.name, node.file_id, false);
             } catch (...) {
             }
         }
     }
 
+    HeldFolder *open_chain_to(std::size_t target) {
+        path_.clear();
+        for (std::size_t n = target; n != NO_NODE; n = nodes_[n].parent)
+            path_.push_back(n);
+        std::reverse(path_.begin(), path_.end());
+        std::size_t kept = 0;
+        while (kept < chain_.size() && kept < path_.size() && chain_[kept].first == path_[kept])
+            ++kept;
+        if (kept == 0)
+            return nullptr;
+        chain_.erase(chain_.begin() + static_cast<std::ptrdiff_t>(kept), chain_.end());
+        for (; kept < path_.size(); ++kept) {
+            const Node &node = nodes_[path_[kept]];
+            HeldFolder folder;
+            if (access_.open_folder(chain_.back().second, node.name, node.file_id, folder) != 0)
+                return nullptr;
+            chain_.emplace_back(path_[kept], std::move(folder));
+        }
+        return &chain_.back().second;
+    }
+
+    FolderAccess &access_;
     const ScanOptions &options_;
+    const Exclusions exclusions_;
     const bool do_clean_;
     const std::string &module_name_;
     const bool remember_folders_;
     ModuleStats stats_;
     std::vector<Level> levels_;
-    std::vector<std::wstring> remembered_;
+    HeldFolder root_;
+    std::vector<Node> nodes_;
+    std::vector<std::pair<std::size_t, HeldFolder>> chain_;
+    std::vector<std::size_t> path_;
+    std::string name_;  // the entry's name in UTF-8
+    std::string joint_; // the lowered text the exclusion test searched
 };
 
 } // namespace
 
-ModuleStats scan_directory(const std::filesystem::path &root, const ScanOptions &options,
-                           bool do_clean, const std::string &module_name) {
+namespace detail {
+
+ModuleStats scan_directory(FolderAccess &access, const std::filesystem::path &root,
+                           const ScanOptions &options, bool do_clean,
+                           const std::string &module_name) {
     try {
-        return Walk(options, do_clean, module_name).run(root);
+        return Walk(access, options, do_clean, module_name).run(root);
     } catch (...) {
         ModuleStats stats;
         append_error(stats, describe(std::current_exception()));
         return stats;
     }
+}
+
+} // namespace detail
+
+ModuleStats scan_directory(const std::filesystem::path &root, const ScanOptions &options,
+                           bool do_clean, const std::string &module_name) {
+    detail::FolderAccess access;
+    return detail::scan_directory(access, root, options, do_clean, module_name);
 }
 
 } // namespace vek::utils

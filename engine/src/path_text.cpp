@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace vek::utils {
 
 namespace {
@@ -13,6 +16,58 @@ bool is_bare_drive(std::wstring_view path) {
 
 bool starts_with(std::wstring_view text, std::wstring_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
+}
+
+// C:\\... or \\\\server\\share...; backslashes only.
+bool is_absolute(std::wstring_view text) {
+    if (text.size() >= 3 && text[1] == L':' && text[2] == L'\\')
+        return true;
+    return text.size() >= 3 && text[0] == L'\\' && text[1] == L'\\' && text[2] != L'\\';
+}
+
+std::wstring full_path(const std::wstring &path) {
+    DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (needed == 0)
+        return {};
+    std::wstring full(needed, L'\0');
+    DWORD written = GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
+    if (written == 0 || written >= needed)
+        return {};
+    full.resize(written);
+    while (full.size() > 3 && full.back() == L'\\')
+        full.pop_back();
+    return full;
+}
+
+// Drops empty and "." components and lets ".." take back the one before,
+// never past the first `fixed` components (the drive, or server and share).
+// Nothing else changes: names ending in dots or blanks stay as they are.
+std::wstring lexically_resolved(std::wstring_view text, std::size_t fixed) {
+    std::vector<std::wstring_view> parts;
+    std::size_t kept = 0;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find(L'\\'), text.size());
+        const std::wstring_view part = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        if (kept < fixed) {
+            parts.push_back(part);
+            ++kept;
+        } else if (part == L"..") {
+            if (parts.size() > fixed)
+                parts.pop_back();
+        } else if (!part.empty() && part != L".") {
+            parts.push_back(part);
+        }
+    }
+    std::wstring out;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i != 0)
+            out += L'\\';
+        out += parts[i];
+    }
+    if (parts.size() <= fixed)
+        out += L'\\'; // a drive or share root keeps its separator
+    return out;
 }
 
 } // namespace
@@ -32,29 +87,31 @@ std::filesystem::path join_components(const std::filesystem::path &base,
 }
 
 std::wstring to_long_path(const std::wstring &path) {
+    if (path.empty())
+        return {}; // names nothing, never the current folder
     if (starts_with(path, L"\\\\?\\") || starts_with(path, L"\\\\.\\"))
         return path;
-    std::wstring full;
-    DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-    if (needed != 0) {
-        full.resize(needed);
-        DWORD written = GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
-        if (written == 0 || written >= needed)
-            full.clear();
-        else
-            full.resize(written);
+    std::wstring text = path;
+    for (auto &c : text)
+        if (c == L'/')
+            c = L'\\';
+    if (!is_absolute(text)) {
+        // Only the anchor of a relative path (the current folder, the current
+        // folder of a drive, or the current drive's root) is resolved by the
+        // system; the components follow as they are written.
+        std::size_t anchor = 0;
+        if (text.size() >= 2 && text[1] == L':')
+            anchor = 2;
+        else if (!text.empty() && text[0] == L'\\')
+            anchor = 1;
+        std::wstring base = full_path(anchor == 0 ? std::wstring(L".") : text.substr(0, anchor));
+        if (base.empty())
+            return {};
+        text = base + L"\\" + text.substr(anchor);
     }
-    if (full.empty()) {
-        full = path;
-        for (auto &c : full)
-            if (c == L'/')
-                c = L'\\';
-    }
-    if (starts_with(full, L"\\\\?\\") || starts_with(full, L"\\\\.\\"))
-        return full;
-    if (starts_with(full, L"\\\\"))
-        return L"\\\\?\\UNC\\" + full.substr(2);
-    return L"\\\\?\\" + full;
+    if (starts_with(text, L"\\\\"))
+        return L"\\\\?\\UNC\\" + lexically_resolved(text.substr(2), 2);
+    return L"\\\\?\\" + lexically_resolved(text, 1);
 }
 
 } // namespace vek::utils

@@ -33,7 +33,7 @@ TEST(TryDelete, ClearsReadOnlyAndSystemBitsAndDeletes) {
     EXPECT_EQ(text, "untouched");
 }
 
-TEST(TryDelete, FileInUseStaysAndLosesOnlyReadOnlyAndSystemBits) {
+TEST(TryDelete, FileInUseStaysWithItsAttributes) {
     TempDir dir;
     const auto file = dir / L"open.log";
     write_file(file);
@@ -47,9 +47,9 @@ TEST(TryDelete, FileInUseStaysAndLosesOnlyReadOnlyAndSystemBits) {
     EXPECT_EQ(reason, SkipReason::in_use);
     EXPECT_EQ(text, vek::utils::system_error_text(ERROR_SHARING_VIOLATION));
     EXPECT_TRUE(entry_exists(file));
-    const DWORD now = attributes_of(file);
-    EXPECT_EQ(now & FILE_ATTRIBUTE_HIDDEN, DWORD(FILE_ATTRIBUTE_HIDDEN));
-    EXPECT_EQ(now & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM), 0u);
+    // A file that stays keeps its protection: the bits are only cleared once
+    // the deletion can go ahead.
+    EXPECT_EQ(attributes_of(file) & set, set);
 
     // Without a reason pointer the text is still given.
     std::string again;

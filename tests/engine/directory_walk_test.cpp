@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <set>
 #include <chrono>
 #include <thread>
 
@@ -160,41 +161,67 @@ TEST(DirectoryWalk, CancelFromAnotherThreadKeepsPartialCountsAndSkipsFolderRemov
     EXPECT_GE(empty_folders_left, 1);
 }
 
-TEST(DirectoryWalk, Exclusions) {
-    TempDir dir, other_case;
-    write_file(dir / L"node_modules" / L"pkg" / L"a.tmp");
-    write_file(dir / L"c.tmp");
-    // A folder of its own: the file system may ignore letter case.
-    write_file(other_case / L"Node_Modules" / L"b.tmp");
+// Windows folder names ignore letter case, and so do the exclusions; a match
+// may lie in the root's own part or run across several names.
+TEST(DirectoryWalk, ExclusionsIgnoreLetterCaseAndSeeTheWholePath) {
+    TempDir dir;
+    const std::wstring files[] = {
+        L"node_modules\\pkg\\a.tmp", L"web\\Node_Modules\\b.tmp", L"NODE_MODULES.bak",
+        L"keep\\c.tmp",               L"System32\\drivers\\x.tmp",  L"plain.tmp",
+    };
+    for (const auto &f : files)
+        write_file(dir / f);
+    auto all_but = [&](std::set<std::wstring> left_out) {
+        std::set<std::wstring> out;
+        for (const auto &f : files)
+            if (!left_out.count(f))
+                out.insert(f);
+        return out;
+    };
+    struct Case {
+        std::vector<std::string> exclusions;
+        std::set<std::wstring> matched;
+    };
+    const Case cases[] = {
+        {{}, all_but({})},
+        {{"node_modules"},
+         all_but({L"node_modules\\pkg\\a.tmp", L"web\\Node_Modules\\b.tmp", L"NODE_MODULES.bak"})},
+        {{"SYSTEM32"}, all_but({L"System32\\drivers\\x.tmp"})},
+        {{".GIT", "KEEP\\C"}, all_but({L"keep\\c.tmp"})},
+        {{"S\\PKG\\A"}, all_but({L"node_modules\\pkg\\a.tmp"})},
+        {{"unrelated", ""}, {}},
+    };
+    const std::wstring root = dir.path().native() + L"\\";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.exclusions));
+        ScanOptions options;
+        options.exclude_substrings = c.exclusions;
+        options.record_items = true;
+        auto s = scan(dir.path(), options);
+        EXPECT_EQ(s.examined, 13u); // six files, seven folders: excluded ones count too
+        std::set<std::wstring> matched;
+        for (const auto &item : s.items)
+            matched.insert(item.path.native().substr(root.size()));
+        EXPECT_EQ(matched, c.matched);
+    }
+
+    // Under a root whose own path holds the exclusion, nothing matches.
     ScanOptions options;
-    options.exclude_substrings = {"node_modules"};
-    options.remove_empty_dirs = true;
-    auto s = clean(dir.path(), options);
-    EXPECT_EQ(s.examined, 4u); // node_modules, pkg, a.tmp, c.tmp
-    EXPECT_EQ(s.cleaned_count, 1u);
-    EXPECT_TRUE(entry_exists(dir / L"node_modules" / L"pkg" / L"a.tmp"));
-    EXPECT_FALSE(entry_exists(dir / L"c.tmp"));
-
-    auto other = clean(other_case.path(), options);
-    EXPECT_EQ(other.cleaned_count, 1u);
-    EXPECT_FALSE(entry_exists(other_case / L"Node_Modules"));
-
-    options.exclude_substrings = {"", "unrelated"};
-    auto everything = scan(dir.path(), options);
-    EXPECT_EQ(everything.examined, 3u); // node_modules, pkg, a.tmp
-    EXPECT_EQ(everything.matched_count, 0u);
-}
-
-TEST(DirectoryWalk, ExclusionSeesTheRootsOwnPart) {
-    TempDir dir, lower;
-    write_file(dir / L"System32" / L"drivers" / L"x.tmp");
-    write_file(lower / L"system32" / L"y.tmp");
-    ScanOptions options;
-    options.exclude_substrings = {"System32"};
+    options.exclude_substrings = {"system32"};
     auto under = scan(dir / L"System32", options);
     EXPECT_EQ(under.examined, 2u);
     EXPECT_EQ(under.matched_count, 0u);
-    EXPECT_EQ(scan(lower / L"system32", options).matched_count, 1u);
+
+    // A clean leaves what is excluded.
+    options.exclude_substrings = {"Node_modules"};
+    options.remove_empty_dirs = true;
+    auto cleaned = clean(dir.path(), options);
+    EXPECT_EQ(cleaned.cleaned_count, 3u);
+    EXPECT_TRUE(entry_exists(dir / L"node_modules\\pkg\\a.tmp"));
+    EXPECT_TRUE(entry_exists(dir / L"web\\Node_Modules\\b.tmp"));
+    EXPECT_TRUE(entry_exists(dir / L"NODE_MODULES.bak"));
+    EXPECT_FALSE(entry_exists(dir / L"keep"));
+    EXPECT_FALSE(entry_exists(dir / L"plain.tmp"));
 }
 
 TEST(DirectoryWalk, NameFiltersCombine) {

@@ -70,13 +70,14 @@ TEST(PatternFileModule, EmptyListsAndAgeZeroTakeTheDefaults) {
         L"sub/ehthumbs_vista.db",
         L"UPPER.TMP",
         L"caps/Thumbs.DB",
-        L"y/system32/lower.tmp",
     };
     for (const auto &name : expected)
         aged_file(root / name, 25h);
     for (const wchar_t *name :
          {L"keep.txt", L"a.tmp.txt", L"notes.log", L".git/x.tmp", L"web/node_modules/y.bak",
-          L"x/System32/z.tmp", L"WinSxS/m.dmp", L"p/.svn/q.old", L"SysWOW64/r.chk", L".hg/s.tmp"})
+          L"x/System32/z.tmp", L"WinSxS/m.dmp", L"p/.svn/q.old", L"SysWOW64/r.chk", L".hg/s.tmp",
+          // Folder names ignore letter case on Windows, and so do the exclusions.
+          L"y/system32/lower.tmp", L".GIT/u.tmp", L"Node_Modules/v.bak"})
         aged_file(root / name, 25h);
     aged_file(root / L"fresh.tmp", 1h); // below the default 24 hours
     aged_file(root / L"almost.bak", 23h + 59min);

@@ -42,12 +42,15 @@ std::wstring long_form(const std::filesystem::path &path) {
     std::wstring text = path.wstring();
     if (text.rfind(L"\\\\?\\", 0) == 0)
         return text;
-    text = std::filesystem::absolute(path).wstring();
+    // Only a relative path goes through the system's resolution, which would
+    // strip trailing dots and blanks from the last name.
+    const bool absolute = (text.size() >= 3 && text[1] == L':') || text.rfind(L"\\\\", 0) == 0 ||
+                          text.rfind(L"//", 0) == 0;
+    if (!absolute)
+        text = std::filesystem::absolute(path).wstring();
     for (auto &c : text)
         if (c == L'/')
             c = L'\\';
-    if (text.rfind(L"\\\\?\\", 0) == 0)
-        return text;
     if (text.rfind(L"\\\\", 0) == 0)
         return L"\\\\?\\UNC\\" + text.substr(2);
     return L"\\\\?\\" + text;

@@ -13,9 +13,11 @@ void append_component(std::wstring &path, std::wstring_view component);
 std::filesystem::path join_components(const std::filesystem::path &base,
                                       std::initializer_list<std::wstring_view> components);
 
-// The \\?\ form of an ordinary path, so Win32 calls take paths past 260
-// characters and names with trailing dots or blanks. Relative paths are made
-// absolute first.
+// The \\?\ form of a path, so Win32 calls take paths past 260 characters and
+// names with trailing dots or blanks as they are. Separators become
+// backslashes and "." and ".." components are resolved; nothing else of an
+// absolute path changes. A relative path is taken from the current folder
+// (of its drive); an empty path stays empty.
 std::wstring to_long_path(const std::wstring &path);
 
 } // namespace vek::utils

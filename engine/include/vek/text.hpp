@@ -10,6 +10,11 @@ namespace vek::utils {
 // UTF-8 to UTF-16; invalid bytes become U+FFFD; never fails.
 std::wstring from_utf8(const std::string &text);
 
+// Appends the UTF-8 form of `text` to `out`. An unpaired surrogate becomes
+// U+FFFD, or with `strict` ends the conversion with false (`out` then holds
+// what came before it).
+bool append_utf8(std::wstring_view text, std::string &out, bool strict);
+
 // UTF-16 to UTF-8, strict: nullopt for text that holds an unpaired surrogate.
 std::optional<std::string> to_utf8_strict(std::wstring_view text);
 

@@ -1,0 +1,17 @@
+// The walk on a given way into the file system, for tests that must show
+// what the platform cannot make.
+#pragma once
+
+#include "folder_access.hpp"
+#include "vek/records.hpp"
+
+#include <filesystem>
+#include <string>
+
+namespace vek::utils::detail {
+
+ModuleStats scan_directory(FolderAccess &access, const std::filesystem::path &root,
+                           const ScanOptions &options, bool do_clean,
+                           const std::string &module_name);
+
+} // namespace vek::utils::detail

@@ -1,0 +1,226 @@
+#include "folder_access.hpp"
+
+#include "vek/error_text.hpp"
+
+#include <climits>
+
+namespace vek::utils::detail {
+
+namespace {
+
+constexpr std::uint32_t PROTECTION_BITS = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM;
+// The attributes a program may set (the system's FILE_ATTRIBUTE_VALID_SET_FLAGS).
+constexpr std::uint32_t SETTABLE_BITS = 0x31A7;
+
+bool equal_ignoring_case(std::wstring_view a, std::wstring_view b) noexcept {
+    if (a.size() != b.size() || a.size() > INT_MAX)
+        return false;
+    const int length = static_cast<int>(a.size());
+    return CompareStringOrdinal(a.data(), length, b.data(), length, TRUE) == CSTR_EQUAL;
+}
+
+bool same_id(std::int64_t listed, std::int64_t opened) noexcept {
+    // A file system that lists no ids (0) leaves the other checks to tell.
+    return listed == 0 || listed == opened;
+}
+
+// Clears the read-only and system bits through `handle` when they are set;
+// answers the attributes to put back if what follows fails, or nullopt.
+std::optional<std::uint32_t> clear_protection(HANDLE handle, std::uint32_t attributes) noexcept {
+    if ((attributes & PROTECTION_BITS) == 0)
+        return std::nullopt;
+    if (native::set_attributes(handle, attributes & SETTABLE_BITS & ~PROTECTION_BITS) != 0)
+        return std::nullopt; // the deletion is tried all the same
+    return attributes & SETTABLE_BITS;
+}
+
+// Marks the opened object for deletion; on failure its bits come back.
+DWORD delete_through(HANDLE handle, std::uint32_t attributes, bool clear) noexcept {
+    const std::optional<std::uint32_t> restore =
+        clear ? clear_protection(handle, attributes) : std::nullopt;
+    const DWORD error = native::mark_for_deletion(handle);
+    if (error != 0 && restore)
+        native::set_attributes(handle, *restore);
+    return error;
+}
+
+} // namespace
+
+std::string failure_text(DWORD error) {
+    if (error == ENTRY_CHANGED)
+        return "Left alone: it is no longer the entry that was listed (replaced, or a link)";
+    return system_error_text(error);
+}
+
+bool is_listed_folder(std::int64_t listed_id, const HandleFacts &opened) noexcept {
+    return classify_entry(opened.attributes, opened.reparse_tag) == EntryKind::folder &&
+           same_id(listed_id, opened.file_id);
+}
+
+bool is_entry_path(std::wstring_view folder, std::wstring_view entry,
+                   std::wstring_view actual) noexcept {
+    const bool separated = !folder.empty() && folder.back() == L'\\';
+    const std::size_t prefix = folder.size() + (separated ? 0 : 1);
+    if (actual.size() <= prefix || !equal_ignoring_case(actual.substr(0, folder.size()), folder) ||
+        (!separated && actual[folder.size()] != L'\\'))
+        return false;
+    const std::wstring_view last = actual.substr(prefix);
+    if (equal_ignoring_case(last, entry))
+        return true;
+    std::wstring_view trimmed = entry;
+    while (!trimmed.empty() && (trimmed.back() == L'.' || trimmed.back() == L' '))
+        trimmed.remove_suffix(1);
+    return trimmed.size() != entry.size() && !trimmed.empty() &&
+           equal_ignoring_case(last, trimmed);
+}
+
+bool is_listed_file(const ListedEntry &listed, EntryKind kind, const HandleFacts &opened,
+                    std::wstring_view folder_name) noexcept {
+    if (!same_id(listed.file_id, opened.file_id))
+        return false;
+    const EntryKind now = classify_entry(opened.attributes, opened.reparse_tag);
+    if (kind == EntryKind::file) {
+        if (now != EntryKind::file)
+            return false;
+    } else if ((opened.attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0 ||
+               opened.reparse_tag != listed.reparse_tag || now != kind) {
+        return false;
+    }
+    // The name tells what the attributes cannot show under Wine: a Unix link
+    // to a file is opened as its target, which lies elsewhere.
+    return folder_name.empty() || is_entry_path(folder_name, listed.name, opened.name);
+}
+
+const std::wstring *FolderAccess::folder_name(HeldFolder &folder) {
+    if (!folder.name) {
+        HandleFacts facts;
+        folder.name = native::query_facts(folder.handle.get(), native::Facts::identity_and_name,
+                                          facts) == 0
+                          ? std::move(facts.name)
+                          : std::wstring();
+    }
+    return folder.name->empty() ? nullptr : &*folder.name;
+}
+
+DWORD FolderAccess::open_path(const std::wstring &long_path, bool follow, HeldFolder &out) {
+    out = HeldFolder{};
+    if (DWORD error = native::open_folder_path(long_path, follow, out.handle))
+        return error;
+    HandleFacts facts;
+    if (DWORD error = native::query_facts(out.handle.get(), native::Facts::identity, facts))
+        return error;
+    if (classify_entry(facts.attributes, facts.reparse_tag) != EntryKind::folder)
+        return ERROR_DIRECTORY;
+    out.file_id = facts.file_id;
+    return 0;
+}
+
+DWORD FolderAccess::open_folder(HeldFolder &parent, std::wstring_view name,
+                                std::int64_t listed_id, HeldFolder &out) {
+    out = HeldFolder{};
+    DWORD error = native::open_relative(parent.handle.get(), name, native::Open::folder,
+                                        native::Rights::read, out.handle);
+    if (error == ERROR_DIRECTORY)
+        return ENTRY_CHANGED;
+    if (error != 0)
+        return error;
+    HandleFacts facts;
+    if (DWORD query_error =
+            native::query_facts(out.handle.get(), native::Facts::identity, facts))
+        return query_error;
+    if (!is_listed_folder(listed_id, facts))
+        return ENTRY_CHANGED;
+    out.file_id = facts.file_id;
+    return 0;
+}
+
+bool FolderAccess::next_entry(HeldFolder &folder, ListedEntry &out, DWORD &error) {
+    if (!folder.reader)
+        folder.reader.emplace(folder.handle.get());
+    return folder.reader->next(out, error);
+}
+
+DWORD FolderAccess::delete_entry(HeldFolder &parent, const ListedEntry &entry, EntryKind kind) {
+    win::unique_handle handle;
+    const DWORD error = native::open_relative(
+        parent.handle.get(), entry.name, kind == EntryKind::file ? native::Open::file : native::Open::link,
+        native::Rights::remove, handle);
+    if (error == ERROR_FILE_NOT_FOUND)
+        return 0; // gone from the folder we hold: someone else deleted it
+    if (error == ERROR_DIRECTORY)
+        return ENTRY_CHANGED;
+    if (error != 0)
+        return error;
+    HandleFacts facts;
+    if (DWORD query_error =
+            native::query_facts(handle.get(), native::Facts::identity_and_name, facts))
+        return query_error;
+    const std::wstring *name = folder_name(parent);
+    if (!is_listed_file(entry, kind, facts, name ? std::wstring_view(*name) : std::wstring_view()))
+        return ENTRY_CHANGED;
+    return delete_through(handle.get(), facts.attributes, kind == EntryKind::file);
+}
+
+TargetStatus FolderAccess::link_target(HeldFolder &parent, const ListedEntry &entry) {
+    TargetStatus status;
+    win::unique_handle handle;
+    status.error = native::open_relative(parent.handle.get(), entry.name, native::Open::target,
+                                         native::Rights::read, handle);
+    if (status.error != 0)
+        return status;
+    HandleFacts facts;
+    status.error = native::query_facts(handle.get(), native::Facts::status, facts);
+    status.is_directory = (facts.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    status.size = status.is_directory ? 0 : facts.size;
+    status.last_write = facts.last_write;
+    return status;
+}
+
+DWORD FolderAccess::remove_folder(HeldFolder &parent, std::wstring_view name,
+                                  std::int64_t listed_id, bool clear_protection) {
+    win::unique_handle handle;
+    const DWORD error = native::open_relative(parent.handle.get(), name, native::Open::folder,
+                                              native::Rights::remove, handle);
+    if (error == ERROR_DIRECTORY)
+        return ENTRY_CHANGED;
+    if (error != 0)
+        return error;
+    HandleFacts facts;
+    if (DWORD query_error = native::query_facts(handle.get(), native::Facts::identity, facts))
+        return query_error;
+    if (!is_listed_folder(listed_id, facts))
+        return ENTRY_CHANGED;
+    // A folder that still holds anything refuses the deletion.
+    return delete_through(handle.get(), facts.attributes, clear_protection);
+}
+
+DWORD FolderAccess::remove_link_if_target_empty(HeldFolder &parent, std::wstring_view name,
+                                                std::int64_t listed_id) {
+    win::unique_handle link;
+    if (DWORD error = native::open_relative(parent.handle.get(), name, native::Open::link,
+                                            native::Rights::remove, link))
+        return error;
+    HandleFacts facts;
+    if (DWORD error = native::query_facts(link.get(), native::Facts::identity, facts))
+        return error;
+    if (classify_entry(facts.attributes, facts.reparse_tag) != EntryKind::junction ||
+        !same_id(listed_id, facts.file_id))
+        return ENTRY_CHANGED;
+    // Deleting a junction removes the link whatever its target holds, so the
+    // target is looked into first.
+    win::unique_handle target;
+    if (DWORD error = native::open_relative(parent.handle.get(), name,
+                                            native::Open::target_folder, native::Rights::read,
+                                            target))
+        return error;
+    native::DirectoryReader reader(target.get());
+    ListedEntry inside;
+    DWORD error = 0;
+    if (reader.next(inside, error))
+        return ERROR_DIR_NOT_EMPTY;
+    if (error != 0)
+        return error;
+    return delete_through(link.get(), facts.attributes, false);
+}
+
+} // namespace vek::utils::detail

@@ -1,0 +1,374 @@
+#include "native_files.hpp"
+
+#include <atomic>
+#include <climits>
+#include <cstring>
+
+namespace vek::utils::native {
+
+namespace {
+
+// The native API's own records, declared here because the SDK headers of the
+// compilers differ in which of them they carry.
+using Status = LONG;
+
+struct UnicodeText {
+    USHORT length;
+    USHORT maximum_length;
+    PWSTR buffer;
+};
+
+struct ObjectAttributes {
+    ULONG length;
+    HANDLE root_directory;
+    UnicodeText *object_name;
+    ULONG attributes;
+    PVOID security_descriptor;
+    PVOID security_quality_of_service;
+};
+
+struct IoStatus {
+    union {
+        Status status;
+        PVOID pointer;
+    };
+    ULONG_PTR information;
+};
+
+struct BasicInformation {
+    LARGE_INTEGER creation_time, last_access_time, last_write_time, change_time;
+    ULONG attributes;
+};
+
+struct StandardInformation {
+    LARGE_INTEGER allocation_size, end_of_file;
+    ULONG number_of_links;
+    BOOLEAN delete_pending, directory;
+};
+
+struct AllInformation {
+    BasicInformation basic;
+    StandardInformation standard;
+    LARGE_INTEGER index_number;
+    ULONG ea_size;
+    ACCESS_MASK access_flags;
+    LARGE_INTEGER current_byte_offset;
+    ULONG mode;
+    ULONG alignment_requirement;
+    ULONG name_length; // bytes
+    WCHAR name[1];
+};
+
+struct NetworkOpenInformation {
+    LARGE_INTEGER creation_time, last_access_time, last_write_time, change_time;
+    LARGE_INTEGER allocation_size, end_of_file;
+    ULONG attributes;
+};
+
+struct AttributeTagInformation {
+    ULONG attributes;
+    ULONG reparse_tag;
+};
+
+struct IdFullDirectoryInformation {
+    ULONG next_entry_offset;
+    ULONG file_index;
+    LARGE_INTEGER creation_time, last_access_time, last_write_time, change_time;
+    LARGE_INTEGER end_of_file, allocation_size;
+    ULONG attributes;
+    ULONG name_length; // bytes
+    ULONG ea_size;     // the reparse tag, for a reparse point
+    LARGE_INTEGER file_id;
+    WCHAR name[1];
+};
+
+constexpr ULONG FILE_OPEN_DISPOSITION = 1;
+constexpr ULONG OPT_DIRECTORY_FILE = 0x00000001;
+constexpr ULONG OPT_SYNCHRONOUS_IO_NONALERT = 0x00000020;
+constexpr ULONG OPT_NON_DIRECTORY_FILE = 0x00000040;
+constexpr ULONG OPT_OPEN_REPARSE_POINT = 0x00200000;
+
+constexpr ULONG CLASS_BASIC = 4;
+constexpr ULONG CLASS_INTERNAL = 6;
+constexpr ULONG CLASS_DISPOSITION = 13;
+constexpr ULONG CLASS_ALL = 18;
+constexpr ULONG CLASS_NETWORK_OPEN = 34;
+constexpr ULONG CLASS_ATTRIBUTE_TAG = 35;
+constexpr ULONG CLASS_ID_FULL_DIRECTORY = 38;
+constexpr ULONG CLASS_DISPOSITION_EX = 64;
+
+constexpr ULONG DISPOSITION_DELETE = 0x1;
+constexpr ULONG DISPOSITION_POSIX_SEMANTICS = 0x2;
+
+constexpr Status NO_MORE_FILES = static_cast<Status>(0x80000006);
+constexpr Status BUFFER_OVERFLOW = static_cast<Status>(0x80000005);
+constexpr Status INVALID_INFO_CLASS = static_cast<Status>(0xC0000003);
+constexpr Status NOT_IMPLEMENTED = static_cast<Status>(0xC0000002);
+constexpr Status INVALID_PARAMETER = static_cast<Status>(0xC000000D);
+constexpr Status NO_SUCH_FILE = static_cast<Status>(0xC000000F);
+constexpr Status NOT_SUPPORTED = static_cast<Status>(0xC00000BB);
+constexpr Status FILE_IS_A_DIRECTORY = static_cast<Status>(0xC00000BA);
+
+constexpr ULONG LISTING_BYTES = 64 * 1024;
+// The fixed part of the record and the longest name a path may hold.
+constexpr ULONG ALL_INFORMATION_BYTES = sizeof(AllInformation) + 32768 * sizeof(WCHAR);
+
+using CreateFileFn = Status(NTAPI *)(PHANDLE, ACCESS_MASK, ObjectAttributes *, IoStatus *,
+                                     PLARGE_INTEGER, ULONG, ULONG, ULONG, ULONG, PVOID, ULONG);
+using QueryDirectoryFileFn = Status(NTAPI *)(HANDLE, HANDLE, PVOID, PVOID, IoStatus *, PVOID,
+                                             ULONG, ULONG, BOOLEAN, UnicodeText *, BOOLEAN);
+using InformationFileFn = Status(NTAPI *)(HANDLE, IoStatus *, PVOID, ULONG, ULONG);
+using StatusToErrorFn = ULONG(NTAPI *)(Status);
+
+struct Api {
+    CreateFileFn create_file = nullptr;
+    QueryDirectoryFileFn query_directory_file = nullptr;
+    InformationFileFn query_information_file = nullptr;
+    InformationFileFn set_information_file = nullptr;
+    StatusToErrorFn status_to_error = nullptr;
+    bool complete = false;
+};
+
+template <typename Fn> Fn entry_point(HMODULE module, const char *name) {
+    return reinterpret_cast<Fn>(reinterpret_cast<void *>(GetProcAddress(module, name)));
+}
+
+const Api &api() {
+    static const Api loaded = [] {
+        Api a;
+        if (HMODULE ntdll = GetModuleHandleW(L"ntdll.dll")) {
+            a.create_file = entry_point<CreateFileFn>(ntdll, "NtCreateFile");
+            a.query_directory_file = entry_point<QueryDirectoryFileFn>(ntdll, "NtQueryDirectoryFile");
+            a.query_information_file =
+                entry_point<InformationFileFn>(ntdll, "NtQueryInformationFile");
+            a.set_information_file = entry_point<InformationFileFn>(ntdll, "NtSetInformationFile");
+            a.status_to_error = entry_point<StatusToErrorFn>(ntdll, "RtlNtStatusToDosError");
+        }
+        a.complete = a.create_file && a.query_directory_file && a.query_information_file &&
+                     a.set_information_file && a.status_to_error;
+        return a;
+    }();
+    return loaded;
+}
+
+DWORD to_error(Status status) noexcept {
+    return status >= 0 ? 0 : static_cast<DWORD>(api().status_to_error(status));
+}
+
+std::int64_t to_int64(LARGE_INTEGER value) noexcept { return value.QuadPart; }
+
+bool text_fits(std::wstring_view text) noexcept {
+    return text.size() * sizeof(wchar_t) <= USHRT_MAX - sizeof(wchar_t);
+}
+
+Status query(HANDLE handle, void *buffer, ULONG size, ULONG information_class) noexcept {
+    IoStatus io{};
+    return api().query_information_file(handle, &io, buffer, size, information_class);
+}
+
+AllInformation *all_information_buffer() {
+    thread_local std::unique_ptr<std::uint64_t[]> buffer(
+        new std::uint64_t[(ALL_INFORMATION_BYTES + 7) / 8]);
+    return reinterpret_cast<AllInformation *>(buffer.get());
+}
+
+} // namespace
+
+DWORD open_relative(HANDLE parent, std::wstring_view name, Open kind, Rights rights,
+                    win::unique_handle &out) noexcept {
+    out.reset();
+    if (!api().complete)
+        return ERROR_PROC_NOT_FOUND;
+    if (name.empty() || !text_fits(name))
+        return ERROR_INVALID_NAME;
+    const bool folder = kind == Open::folder || kind == Open::target_folder;
+    ULONG options = OPT_SYNCHRONOUS_IO_NONALERT;
+    if (folder)
+        options |= OPT_DIRECTORY_FILE;
+    if (kind == Open::file)
+        options |= OPT_NON_DIRECTORY_FILE;
+    if (kind != Open::target && kind != Open::target_folder)
+        options |= OPT_OPEN_REPARSE_POINT;
+    // A file is opened for its attributes only: asking to read its data would
+    // clash with programs that share it for deleting but not for reading.
+    ACCESS_MASK access = SYNCHRONIZE | FILE_READ_ATTRIBUTES;
+    if (folder)
+        access |= FILE_LIST_DIRECTORY | FILE_TRAVERSE;
+    if (rights == Rights::remove)
+        access |= DELETE | FILE_WRITE_ATTRIBUTES;
+
+    UnicodeText text{static_cast<USHORT>(name.size() * sizeof(wchar_t)),
+                     static_cast<USHORT>(name.size() * sizeof(wchar_t)),
+                     const_cast<PWSTR>(name.data())};
+    // The name is the one listed, letter for letter: no case folding.
+    ObjectAttributes attributes{sizeof(ObjectAttributes), parent, &text, 0, nullptr, nullptr};
+    IoStatus io{};
+    HANDLE handle = nullptr;
+    const Status status =
+        api().create_file(&handle, access, &attributes, &io, nullptr, 0,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                          FILE_OPEN_DISPOSITION, options, nullptr, 0);
+    if (status == FILE_IS_A_DIRECTORY)
+        return ERROR_DIRECTORY; // the system's own mapping would say "access denied"
+    if (status < 0)
+        return to_error(status);
+    out.reset(handle);
+    return 0;
+}
+
+DWORD open_folder_path(const std::wstring &long_path, bool follow,
+                       win::unique_handle &out) noexcept {
+    out.reset();
+    DWORD flags = FILE_FLAG_BACKUP_SEMANTICS;
+    if (!follow)
+        flags |= FILE_FLAG_OPEN_REPARSE_POINT;
+    HANDLE handle = CreateFileW(long_path.c_str(),
+                                FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES |
+                                    SYNCHRONIZE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, flags, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return GetLastError();
+    out.reset(handle);
+    return 0;
+}
+
+DWORD query_facts(HANDLE handle, Facts wanted, HandleFacts &out) {
+    if (!api().complete)
+        return ERROR_PROC_NOT_FOUND;
+    out = HandleFacts{};
+    if (wanted == Facts::status) {
+        NetworkOpenInformation info{};
+        if (Status s = query(handle, &info, sizeof info, CLASS_NETWORK_OPEN); s < 0)
+            return to_error(s);
+        out.attributes = info.attributes;
+        out.size = static_cast<std::uint64_t>(info.end_of_file.QuadPart);
+        out.last_write = to_int64(info.last_write_time);
+        return 0;
+    }
+    if (wanted == Facts::identity) {
+        AttributeTagInformation tag{};
+        LARGE_INTEGER id{};
+        if (Status s = query(handle, &tag, sizeof tag, CLASS_ATTRIBUTE_TAG); s < 0)
+            return to_error(s);
+        if (Status s = query(handle, &id, sizeof id, CLASS_INTERNAL); s < 0)
+            return to_error(s);
+        out.attributes = tag.attributes;
+        out.reparse_tag = (tag.attributes & FILE_ATTRIBUTE_REPARSE_POINT) ? tag.reparse_tag : 0;
+        out.file_id = to_int64(id);
+        return 0;
+    }
+    AllInformation *all = all_information_buffer();
+    if (Status s = query(handle, all, ALL_INFORMATION_BYTES, CLASS_ALL); s < 0)
+        return to_error(s);
+    out.attributes = all->basic.attributes;
+    out.file_id = to_int64(all->index_number);
+    out.size = static_cast<std::uint64_t>(all->standard.end_of_file.QuadPart);
+    out.last_write = to_int64(all->basic.last_write_time);
+    out.name.assign(all->name, all->name_length / sizeof(WCHAR));
+    if (out.attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        AttributeTagInformation tag{};
+        if (Status s = query(handle, &tag, sizeof tag, CLASS_ATTRIBUTE_TAG); s < 0)
+            return to_error(s);
+        out.reparse_tag = tag.reparse_tag;
+    }
+    return 0;
+}
+
+DWORD set_attributes(HANDLE handle, std::uint32_t attributes) noexcept {
+    if (!api().complete)
+        return ERROR_PROC_NOT_FOUND;
+    // Zero times are left as they are; zero attributes would mean the same.
+    BasicInformation basic{};
+    basic.attributes = attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL;
+    IoStatus io{};
+    return to_error(api().set_information_file(handle, &io, &basic, sizeof basic, CLASS_BASIC));
+}
+
+DWORD mark_for_deletion(HANDLE handle) noexcept {
+    if (!api().complete)
+        return ERROR_PROC_NOT_FOUND;
+    // A system without the extended class says so once; a volume without
+    // POSIX semantics says so each time, and the classic call follows.
+    static std::atomic<bool> extended_missing{false};
+    IoStatus io{};
+    if (!extended_missing.load(std::memory_order_relaxed)) {
+        ULONG flags = DISPOSITION_DELETE | DISPOSITION_POSIX_SEMANTICS;
+        const Status s =
+            api().set_information_file(handle, &io, &flags, sizeof flags, CLASS_DISPOSITION_EX);
+        if (s >= 0)
+            return 0;
+        if (s == INVALID_INFO_CLASS || s == NOT_IMPLEMENTED)
+            extended_missing.store(true, std::memory_order_relaxed);
+        else if (s != INVALID_PARAMETER && s != NOT_SUPPORTED)
+            return to_error(s);
+    }
+    BOOLEAN remove = TRUE;
+    return to_error(
+        api().set_information_file(handle, &io, &remove, sizeof remove, CLASS_DISPOSITION));
+}
+
+DirectoryReader::DirectoryReader(HANDLE folder, std::wstring_view only)
+    : folder_(folder), only_(only), buffer_(new std::uint64_t[LISTING_BYTES / 8]) {}
+
+bool DirectoryReader::fill(DWORD &error) {
+    if (!api().complete) {
+        error = ERROR_PROC_NOT_FOUND;
+        return false;
+    }
+    UnicodeText mask{static_cast<USHORT>(only_.size() * sizeof(wchar_t)),
+                     static_cast<USHORT>(only_.size() * sizeof(wchar_t)), only_.data()};
+    IoStatus io{};
+    const Status s = api().query_directory_file(
+        folder_, nullptr, nullptr, nullptr, &io, buffer_.get(), LISTING_BYTES,
+        CLASS_ID_FULL_DIRECTORY, FALSE, only_.empty() ? nullptr : &mask, first_ ? TRUE : FALSE);
+    first_ = false;
+    if (s == NO_MORE_FILES || s == NO_SUCH_FILE) {
+        ended_ = true;
+        return false;
+    }
+    if (s < 0 || s == BUFFER_OVERFLOW) {
+        ended_ = true;
+        error = to_error(s < 0 ? s : INVALID_PARAMETER);
+        return false;
+    }
+    if (io.information == 0) {
+        ended_ = true;
+        return false;
+    }
+    offset_ = 0;
+    have_batch_ = true;
+    return true;
+}
+
+bool DirectoryReader::next(ListedEntry &out, DWORD &error) {
+    error = 0;
+    for (;;) {
+        if (ended_)
+            return false;
+        if (!have_batch_ && !fill(error))
+            return false;
+        const auto *bytes = reinterpret_cast<const unsigned char *>(buffer_.get());
+        const auto *entry = reinterpret_cast<const IdFullDirectoryInformation *>(bytes + offset_);
+        if (entry->next_entry_offset == 0)
+            have_batch_ = false;
+        else
+            offset_ += entry->next_entry_offset;
+
+        const std::wstring_view name(entry->name, entry->name_length / sizeof(WCHAR));
+        if (name == L"." || name == L"..")
+            continue;
+        if (!only_.empty() && name != only_)
+            continue;
+        out.name = name;
+        out.attributes = entry->attributes;
+        out.reparse_tag =
+            (entry->attributes & FILE_ATTRIBUTE_REPARSE_POINT) ? entry->ea_size : 0;
+        out.size = static_cast<std::uint64_t>(entry->end_of_file.QuadPart);
+        out.last_write = to_int64(entry->last_write_time);
+        out.file_id = to_int64(entry->file_id);
+        return true;
+    }
+}
+
+} // namespace vek::utils::native
