@@ -9,6 +9,9 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <climits>
+#include <system_error>
+#include <vector>
 
 namespace vek::utils {
 
@@ -47,27 +50,60 @@ std::optional<std::filesystem::path> known_folder(REFKNOWNFOLDERID id) {
     return usable(std::filesystem::path(text.get()));
 }
 
-// The variable's value in the ANSI code page, turned into a path by the same
-// code page.
-std::optional<std::filesystem::path> environment_folder(const char *name) {
-    std::string value(FIRST_BUFFER, '\0');
+// The variable's value as it is set (wide, so no letter is lost or mapped
+// onto a look-alike by a code page); nullopt when unset or empty.
+std::optional<std::wstring> environment_text(const wchar_t *name) {
+    std::wstring value(FIRST_BUFFER, L'\0');
     for (int attempt = 0; attempt < MOST_ATTEMPTS; ++attempt) {
         const DWORD size = static_cast<DWORD>(value.size());
-        const DWORD length = GetEnvironmentVariableA(name, value.data(), size);
+        const DWORD length = GetEnvironmentVariableW(name, value.data(), size);
         if (length == 0)
             return std::nullopt; // unset, or set to nothing
         if (length < size) {
             value.resize(length);
-            return usable(std::filesystem::path(from_ansi(value)));
+            return value;
         }
         if (length > LARGEST_BUFFER)
             return std::nullopt;
-        value.assign(length, '\0');
+        value.assign(length, L'\0');
     }
     return std::nullopt;
 }
 
-std::filesystem::path known_folder_or_environment(REFKNOWNFOLDERID id, const char *variable) {
+std::optional<std::filesystem::path> environment_folder(const wchar_t *name) {
+    if (auto value = environment_text(name))
+        return usable(std::filesystem::path(std::move(*value)));
+    return std::nullopt;
+}
+
+// The folder's path as the file system resolves it (short names, links and
+// letter case), or its lexical \\?\ form when it cannot be opened.
+std::wstring resolved(const std::filesystem::path &folder) {
+    const std::wstring long_path = to_long_path(folder.native());
+    win::unique_file handle(CreateFileW(long_path.c_str(), FILE_READ_ATTRIBUTES,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                                        nullptr));
+    if (handle) {
+        std::wstring final_path(LARGEST_BUFFER, L'\0');
+        const DWORD length = GetFinalPathNameByHandleW(
+            handle.get(), final_path.data(), static_cast<DWORD>(final_path.size()),
+            FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (length != 0 && length < final_path.size()) {
+            final_path.resize(length);
+            return final_path;
+        }
+    }
+    return long_path;
+}
+
+[[noreturn]] void no_temporary_folder(const std::string &why, const std::filesystem::path &folder) {
+    throw std::filesystem::filesystem_error(
+        "temp_directory_path: " + why, folder,
+        std::error_code(static_cast<int>(ERROR_PATH_NOT_FOUND), std::system_category()));
+}
+
+std::filesystem::path known_folder_or_environment(REFKNOWNFOLDERID id, const wchar_t *variable) {
     if (auto folder = known_folder(id))
         return *folder;
     if (auto folder = environment_folder(variable))
@@ -77,10 +113,6 @@ std::filesystem::path known_folder_or_environment(REFKNOWNFOLDERID id, const cha
 
 unsigned system_windows_directory(wchar_t *buffer, unsigned size) {
     return GetWindowsDirectoryW(buffer, size);
-}
-
-unsigned system_temp_path(wchar_t *buffer, unsigned size) {
-    return GetTempPathW(size, buffer);
 }
 
 } // namespace
@@ -107,30 +139,80 @@ std::optional<std::wstring> read_system_buffer(const BufferQuery &query) {
 }
 
 std::filesystem::path local_app_data_dir() {
-    return known_folder_or_environment(FOLDERID_LocalAppData, "LOCALAPPDATA");
+    return known_folder_or_environment(FOLDERID_LocalAppData, L"LOCALAPPDATA");
 }
 
 std::filesystem::path roaming_app_data_dir() {
-    return known_folder_or_environment(FOLDERID_RoamingAppData, "APPDATA");
+    return known_folder_or_environment(FOLDERID_RoamingAppData, L"APPDATA");
 }
 
 std::filesystem::path program_data_dir() {
-    std::filesystem::path folder = known_folder_or_environment(FOLDERID_ProgramData, "ProgramData");
+    std::filesystem::path folder = known_folder_or_environment(FOLDERID_ProgramData, L"ProgramData");
     if (folder.empty())
         return std::filesystem::path(L"C:/ProgramData");
     return folder;
 }
 
 std::filesystem::path user_profile_dir() {
-    return known_folder_or_environment(FOLDERID_Profile, "USERPROFILE");
+    return known_folder_or_environment(FOLDERID_Profile, L"USERPROFILE");
+}
+
+bool is_broad_folder(std::wstring_view folder, const std::vector<std::wstring> &kept) {
+    auto equal = [](std::wstring_view a, std::wstring_view b) {
+        return a.size() == b.size() && a.size() <= INT_MAX &&
+               CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
+                                    static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+    };
+    auto trimmed = [](std::wstring_view text) {
+        while (!text.empty() && text.back() == L'\\')
+            text.remove_suffix(1);
+        return text;
+    };
+    folder = trimmed(folder);
+    // A drive or share root: nothing but the volume after the \\?\ prefix.
+    constexpr std::wstring_view UNC = L"\\\\?\\UNC\\";
+    constexpr std::wstring_view LONG = L"\\\\?\\";
+    const std::size_t separators = static_cast<std::size_t>(
+        std::count(folder.begin(), folder.end(), L'\\'));
+    if (equal(folder.substr(0, UNC.size()), UNC) ? separators <= 5 : separators <= 3)
+        return true;
+    if (!equal(folder.substr(0, LONG.size()), LONG))
+        return true; // not a form this test understands: refused
+    for (const auto &kept_folder : kept) {
+        const std::wstring_view k = trimmed(kept_folder);
+        if (k.empty())
+            continue;
+        if (equal(k, folder))
+            return true;
+        if (k.size() > folder.size() && k[folder.size()] == L'\\' &&
+            equal(k.substr(0, folder.size()), folder))
+            return true;
+    }
+    return false;
 }
 
 std::filesystem::path user_temp_dir() {
-    if (auto text = read_system_buffer(system_temp_path))
-        if (auto folder = usable(std::filesystem::path(std::move(*text))))
-            return *folder;
-    // Raises filesystem_error("temp_directory_path") unless it finds a folder.
-    return std::filesystem::temp_directory_path();
+    // TMP, then TEMP, as the system's own lookup; but never the profile or the
+    // Windows folder that it falls back to, nor a folder taken relative to the
+    // current one.
+    for (const wchar_t *variable : {L"TMP", L"TEMP"}) {
+        std::optional<std::filesystem::path> folder = environment_folder(variable);
+        if (!folder)
+            continue;
+        std::wstring text = folder->native();
+        if (text.back() != L'\\' && text.back() != L'/')
+            text += L'\\';
+        std::vector<std::wstring> kept;
+        for (const std::filesystem::path &broad : {user_profile_dir(), windows_dir()})
+            if (!broad.empty())
+                kept.push_back(resolved(broad));
+        if (is_broad_folder(resolved(text), kept))
+            no_temporary_folder("refusing a drive root, the profile or Windows folder, or a "
+                                "folder that holds them",
+                                text);
+        return std::filesystem::path(std::move(text));
+    }
+    no_temporary_folder("TMP and TEMP name no absolute folder", {});
 }
 
 std::filesystem::path windows_dir_from(const BufferQuery &windows_directory) {

@@ -151,10 +151,9 @@ TEST(FixedFolderLists, SystemTempAsksForElevationAtEveryCall) {
 }
 
 TEST(FixedFolderLists, SystemTempRecordsAMissingTemporaryFolderAndGoesOn) {
-    EnvironmentOverride tmp(L"TMP", L"C:\\" + std::wstring(300, L'a'));
-    wchar_t probe[MAX_PATH + 1];
-    if (GetTempPathW(MAX_PATH + 1, probe) != 0)
-        GTEST_SKIP() << "this system answers an over-long TMP instead of failing";
+    // Without TMP and TEMP the system's own lookup would answer the profile.
+    EnvironmentOverride tmp(L"TMP", std::nullopt);
+    EnvironmentOverride temp(L"TEMP", std::nullopt);
     SystemTempModule module([] { return true; });
     const auto list = module.folder_list();
     EXPECT_EQ(texts(list),

@@ -44,13 +44,15 @@ TEST(KnownFolderLookups, AnswerTheShellsFolder) {
     }
 }
 
-TEST(KnownFolderLookups, FallBackToTheVariableInTheAnsiCodePage) {
+TEST(KnownFolderLookups, FallBackToTheVariableAsItIsSet) {
     for (const auto &l : lookups()) {
-        for (std::size_t padding : {0u, 300u}) { // past the first 260-byte buffer too
+        for (std::size_t padding : {0u, 300u}) { // past the first 260-character buffer too
             FolderSandbox sandbox;
-            // "é" is one byte in code page 1252: read narrow, it must come back.
+            // Letters outside the ANSI code page, and a fullwidth one that its
+            // best-fit mapping would turn into a plain "j": all must come back.
             const std::wstring value =
-                (sandbox.root() / (L"From Variable Caf\u00E9" + std::wstring(padding, L'v')))
+                (sandbox.root() / (L"From Variable Caf\u00E9 Th\u01B0 m\u1EE5c \uFF4A" +
+                                   std::wstring(padding, L'v')))
                     .wstring();
             sandbox.fail_known_folder(l.folder, value);
             EXPECT_EQ(l.lookup().native(), value) << l.name << " " << padding;

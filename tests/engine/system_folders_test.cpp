@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cwctype>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -108,32 +110,92 @@ TEST(WindowsFolder, RealLookupsAnswerTheSystemsFolder) {
     EXPECT_EQ(vek::utils::windows_temp_dir().native(), windows + L"\\Temp");
 }
 
-TEST(UserTempDir, IsTheProcessTempPathAsReturned) {
-    TempDir dir;
-    {
-        EnvironmentOverride tmp(L"TMP", dir.path().wstring());
-        EXPECT_EQ(vek::utils::user_temp_dir().native(), dir.path().wstring() + L"\\");
+TEST(UserTempDir, IsTmpThenTempWhenSetAndAbsolute) {
+    TempDir dir, other;
+    const std::wstring folder = dir.path().wstring();
+    const std::wstring missing = (dir / L"missing").wstring(); // walked as empty later
+    struct Case {
+        std::optional<std::wstring> tmp, temp;
+        std::wstring answer;
+    };
+    const Case cases[] = {
+        {folder, other.path().wstring(), folder + L"\\"},
+        {folder + L"\\", std::nullopt, folder + L"\\"},
+        {missing, std::nullopt, missing + L"\\"},
+        {std::nullopt, folder, folder + L"\\"},
+        {L".", folder, folder + L"\\"},
+        {L"relative\\temp", folder, folder + L"\\"},
+        {L"\\rooted", folder, folder + L"\\"},
+    };
+    for (const auto &c : cases) {
+        EnvironmentOverride tmp(L"TMP", c.tmp);
+        EnvironmentOverride temp(L"TEMP", c.temp);
+        EXPECT_EQ(vek::utils::user_temp_dir().native(), c.answer)
+            << (c.tmp ? std::filesystem::path(*c.tmp) : "(unset)");
     }
-    // Not tested for existence: a missing folder is walked as empty later.
-    const std::wstring missing = (dir / L"missing").wstring();
-    EnvironmentOverride tmp(L"TMP", missing);
-    EXPECT_EQ(vek::utils::user_temp_dir().native(), missing + L"\\");
 }
 
-TEST(UserTempDir, RaisesTheLibrarysErrorWhenBothSourcesFail) {
-    // A TMP longer than a path may be: Wine's GetTempPathW then fails, and so
-    // does the library's query, which asks the same call.
-    EnvironmentOverride tmp(L"TMP", L"C:\\" + std::wstring(300, L'a'));
-    wchar_t probe[MAX_PATH + 1];
-    if (GetTempPathW(MAX_PATH + 1, probe) != 0)
-        GTEST_SKIP() << "this system answers an over-long TMP instead of failing";
-    try {
-        (void)vek::utils::user_temp_dir();
-        FAIL() << "no error raised";
-    } catch (const std::filesystem::filesystem_error &e) {
-        EXPECT_NE(std::string(e.what()).find("temp_directory_path"), std::string::npos) << e.what();
-        EXPECT_NE(e.code().value(), 0);
+// GetTempPathW falls back to the profile, then to the Windows folder, and
+// resolves a relative TMP against the current folder: a module would then
+// clean those. The lookup raises its error instead.
+TEST(UserTempDir, RefusesWhatWouldTakeTheProfileOrTheWindowsFolder) {
+    const std::wstring profile = vek::utils::user_profile_dir().wstring();
+    const std::wstring windows = vek::utils::windows_dir().wstring();
+    ASSERT_FALSE(profile.empty());
+    const std::filesystem::path users = std::filesystem::path(profile).parent_path();
+    std::wstring upper_case = windows;
+    for (auto &c : upper_case)
+        c = static_cast<wchar_t>(std::towupper(c));
+    const std::optional<std::wstring> cases[][2] = {
+        {std::nullopt, std::nullopt},
+        {L".", std::nullopt},
+        {L"C:temp", L"temp"},
+        {profile, std::nullopt},
+        {profile + L"\\", L"C:\\elsewhere"},
+        {profile + L"\\AppData\\Local\\Temp\\..\\..\\..", std::nullopt},
+        {users.wstring(), std::nullopt},
+        {windows, std::nullopt},
+        {upper_case, std::nullopt},
+        {L"C:\\", std::nullopt},
+        {L"C:/", std::nullopt},
+        {std::nullopt, L"C:\\."},
+    };
+    for (const auto &c : cases) {
+        EnvironmentOverride tmp(L"TMP", c[0]);
+        EnvironmentOverride temp(L"TEMP", c[1]);
+        SCOPED_TRACE(c[0] ? std::filesystem::path(*c[0]) : "(unset)");
+        try {
+            const auto answer = vek::utils::user_temp_dir();
+            ADD_FAILURE() << "answered " << answer;
+        } catch (const std::filesystem::filesystem_error &e) {
+            EXPECT_NE(std::string(e.what()).find("temp_directory_path"), std::string::npos)
+                << e.what();
+        }
     }
+}
+
+TEST(BroadFolder, RootsKeptFoldersAndWhatHoldsThem) {
+    const std::vector<std::wstring> kept = {L"\\\\?\\C:\\Users\\An", L"\\\\?\\C:\\Windows"};
+    struct Case {
+        const wchar_t *folder;
+        bool broad;
+    } cases[] = {
+        {L"\\\\?\\C:\\", true},
+        {L"\\\\?\\D:", true},
+        {L"\\\\?\\UNC\\server\\share\\", true},
+        {L"\\\\?\\C:\\Users", true},
+        {L"\\\\?\\c:\\users\\an\\", true},
+        {L"\\\\?\\C:\\WINDOWS", true},
+        {L"C:\\Windows", true}, // not in the resolved form: refused
+        {L"\\\\?\\C:\\Users\\An\\AppData\\Local\\Temp", false},
+        {L"\\\\?\\C:\\Users\\Ann", false},
+        {L"\\\\?\\C:\\Windows\\Temp", false},
+        {L"\\\\?\\UNC\\server\\share\\temp", false},
+        {L"\\\\?\\D:\\Temp", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(vek::utils::is_broad_folder(c.folder, kept), c.broad)
+            << std::filesystem::path(c.folder);
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace vek::utils {
 
@@ -13,8 +15,14 @@ std::filesystem::path local_app_data_dir();
 std::filesystem::path roaming_app_data_dir();
 std::filesystem::path program_data_dir(); // never empty
 std::filesystem::path user_profile_dir();
-// Throws std::filesystem::filesystem_error when no temporary folder is found.
+// TMP, then TEMP, the first that is set and absolute, ending with a backslash.
+// Throws std::filesystem::filesystem_error when neither is, and when the folder
+// is a drive root, the profile or Windows folder, or holds one of them.
 std::filesystem::path user_temp_dir();
+
+// Pure: whether `folder` (a \\?\ path) is a drive or share root, or one of
+// `kept` (the same form) or a folder that holds one of them.
+bool is_broad_folder(std::wstring_view folder, const std::vector<std::wstring> &kept);
 std::filesystem::path windows_dir();      // never empty
 std::filesystem::path windows_temp_dir(); // never empty
 
