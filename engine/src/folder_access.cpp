@@ -2,6 +2,7 @@
 
 #include "vek/error_text.hpp"
 
+#include <algorithm>
 #include <climits>
 
 namespace vek::utils::detail {
@@ -59,19 +60,33 @@ bool is_listed_folder(std::int64_t listed_id, const HandleFacts &opened) noexcep
 
 bool is_entry_path(std::wstring_view folder, std::wstring_view entry,
                    std::wstring_view actual) noexcept {
-    const bool separated = !folder.empty() && folder.back() == L'\\';
-    const std::size_t prefix = folder.size() + (separated ? 0 : 1);
-    if (actual.size() <= prefix || !equal_ignoring_case(actual.substr(0, folder.size()), folder) ||
-        (!separated && actual[folder.size()] != L'\\'))
-        return false;
-    const std::wstring_view last = actual.substr(prefix);
-    if (equal_ignoring_case(last, entry))
-        return true;
-    std::wstring_view trimmed = entry;
-    while (!trimmed.empty() && (trimmed.back() == L'.' || trimmed.back() == L' '))
-        trimmed.remove_suffix(1);
-    return trimmed.size() != entry.size() && !trimmed.empty() &&
-           equal_ignoring_case(last, trimmed);
+    if (folder.size() > 1 && folder.back() == L'\\')
+        folder.remove_suffix(1);
+    // Component by component: Wine drops trailing dots and blanks from some
+    // names of a path it reports and not from others.
+    auto same_name = [](std::wstring_view a, std::wstring_view b) {
+        if (equal_ignoring_case(a, b))
+            return true;
+        auto trimmed = [](std::wstring_view name) {
+            while (!name.empty() && (name.back() == L'.' || name.back() == L' '))
+                name.remove_suffix(1);
+            return name;
+        };
+        const std::wstring_view ta = trimmed(a), tb = trimmed(b);
+        return !ta.empty() && equal_ignoring_case(ta, tb);
+    };
+    auto next = [](std::wstring_view &text) {
+        const std::size_t end = std::min(text.find(L'\\'), text.size());
+        const std::wstring_view part = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        return part;
+    };
+    std::wstring_view expected = folder, rest = actual;
+    while (!expected.empty()) {
+        if (rest.empty() || !same_name(next(expected), next(rest)))
+            return false;
+    }
+    return !rest.empty() && rest.find(L'\\') == std::wstring_view::npos && same_name(entry, rest);
 }
 
 bool is_listed_file(const ListedEntry &listed, EntryKind kind, const HandleFacts &opened,

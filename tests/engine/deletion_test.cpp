@@ -1,6 +1,8 @@
 #include "vek/deletion.hpp"
 #include "vek/error_text.hpp"
 
+#include "folder_access.hpp"
+
 #include "temp_tree.hpp"
 
 #include <windows.h>
@@ -84,19 +86,29 @@ TEST(TryDelete, FolderTreeRemovalNeverGoesThroughALink) {
     const DWORD attributes = attributes_of(link);
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
         GTEST_SKIP() << "no folder link in the fixture: the platform shows none";
-    // Under Wine a link of tag 0 is left in place (removing it there would
-    // remove its target), so the folders holding one stay.
+    const std::string left_alone =
+        vek::utils::detail::failure_text(vek::utils::detail::ENTRY_CHANGED);
     std::string text;
     SkipReason reason = SkipReason::none;
+
+    // A link to a file, which Wine shows as a plain file: its target stays.
+    const auto file_link = trap / L"tree" / L"sub" / L"file_link.tmp";
+    EXPECT_FALSE(try_delete(file_link, text, &reason));
+    EXPECT_EQ(text, left_alone);
+    EXPECT_EQ(reason, SkipReason::other);
+    EXPECT_TRUE(entry_exists(file_link));
+
+    // Under Wine a folder link of tag 0 is left in place (removing it there
+    // would remove its target), so the folders holding one stay.
     EXPECT_FALSE(try_delete(trap / L"tree", text, &reason));
-    EXPECT_EQ(text, vek::utils::system_error_text(ERROR_DIR_NOT_EMPTY));
+    EXPECT_EQ(text, left_alone); // the file link inside, the first failure
     EXPECT_FALSE(entry_exists(trap / L"tree" / L"sub" / L"junk.tmp"));
     EXPECT_TRUE(entry_exists(link));
     EXPECT_FALSE(try_delete(link, text, &reason));
     EXPECT_EQ(reason, SkipReason::other);
     EXPECT_TRUE(entry_exists(link));
-    EXPECT_TRUE(entry_exists(trap / L"outside" / L"keep.tmp"));
-    EXPECT_TRUE(entry_exists(trap / L"outside" / L"inner" / L"keep.tmp"));
+    EXPECT_EQ(vek::test::read_text(trap / L"outside" / L"keep.tmp"), "keep\n");
+    EXPECT_EQ(vek::test::read_text(trap / L"outside" / L"inner" / L"keep.tmp"), "keep\n");
 }
 
 TEST(TryDelete, ErrorCodesGiveTheirClass) {

@@ -1,11 +1,15 @@
+#include "vek/deletion.hpp"
 #include "vek/directory_walk.hpp"
 #include "vek/error_text.hpp"
+
+#include "folder_access.hpp"
 
 #include "file_batch.hpp"
 #include "temp_tree.hpp"
 
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <set>
 #include <chrono>
@@ -21,13 +25,19 @@ using vek::test::long_form;
 using vek::test::make_dirs;
 using vek::test::set_age;
 using vek::test::TempDir;
+using vek::test::read_text;
 using vek::test::write_file;
+using vek::test::write_text;
 using vek::utils::ModuleStats;
 using vek::utils::scan_directory;
 using vek::utils::ScanOptions;
 using vek::utils::SkipReason;
 
 const std::string MODULE = "Test Module";
+
+bool needs_slash(const std::wstring &root) {
+    return root.back() != L'\\' && root.back() != L'/';
+}
 
 ModuleStats scan(const std::filesystem::path &root, const ScanOptions &options = {}) {
     return scan_directory(root, options, false, MODULE);
@@ -101,6 +111,78 @@ TEST(DirectoryWalk, ItemPathIsTheRootAsGivenFollowedByTheNames) {
     auto s = scan(root, options);
     ASSERT_EQ(s.items.size(), 1u);
     EXPECT_EQ(s.items[0].path.native(), root + L"sub\\x.tmp");
+}
+
+// The Win32 path rules drop trailing dots and blanks from a name, so a path
+// built from "odd." names its sibling "odd". The walk keeps every name as it
+// was listed, and so does a root given with such a name.
+TEST(DirectoryWalk, NamesEndingInDotsOrBlanksAreNeverTheirSiblings) {
+    TempDir dir;
+    for (const wchar_t *name : {L"odd", L"x"}) {
+        write_text(dir / L"root" / name, "sibling");
+        write_text(dir / name / L"keep.bak", "sibling");
+    }
+    const std::vector<std::wstring> suffixed = {L"odd.", L"odd ", L"x.."};
+    for (const auto &name : suffixed) {
+        write_text(dir / L"root" / name, "junk");
+        write_text(dir / name / L"junk.bak", "junk");
+    }
+    ScanOptions options;
+    options.record_items = true;
+    options.file_names = {"odd.", "odd ", "x.."};
+    auto s = clean(dir / L"root", options);
+    EXPECT_EQ(s.cleaned_count, 3u);
+    EXPECT_TRUE(s.errors.empty()) << s.errors.front();
+    std::set<std::wstring> cleaned;
+    for (const auto &item : s.items)
+        cleaned.insert(item.path.filename().native());
+    EXPECT_EQ(cleaned, std::set<std::wstring>(suffixed.begin(), suffixed.end()));
+    for (const auto &name : suffixed) {
+        EXPECT_FALSE(entry_exists(dir / L"root" / name)) << std::filesystem::path(name);
+        // A root with such a name is walked as itself.
+        ScanOptions any;
+        any.record_items = true;
+        auto r = clean(dir / name, any);
+        ASSERT_EQ(r.items.size(), 1u) << std::filesystem::path(name);
+        EXPECT_EQ(r.items[0].path, dir / name / L"junk.bak");
+        EXPECT_TRUE(r.items[0].cleaned);
+        // try_delete on the name itself takes that folder, never the sibling.
+        std::string text;
+        EXPECT_TRUE(vek::utils::try_delete(dir / name, text)) << text;
+        EXPECT_FALSE(entry_exists(dir / name));
+    }
+    for (const wchar_t *name : {L"odd", L"x"}) {
+        EXPECT_EQ(read_text(dir / L"root" / name), "sibling");
+        EXPECT_EQ(read_text(dir / name / L"keep.bak"), "sibling");
+    }
+}
+
+// The name the filters see comes from the listing, whatever separators the
+// root was written with.
+TEST(DirectoryWalk, RootWrittenWithEitherSlashGivesTheSameCountsAndItems) {
+    TempDir dir;
+    write_file(dir / L"a.bak", 3);
+    write_file(dir / L"sub" / L"b.bak", 4);
+    write_file(dir / L"sub" / L"c.txt", 5);
+    std::wstring back = dir.path().native(), forward = back;
+    std::replace(forward.begin(), forward.end(), L'\\', L'/');
+    ScanOptions options;
+    options.record_items = true;
+    options.extensions = {".bak"};
+    for (const std::wstring &root : {back, back + L"\\", forward, forward + L"/"}) {
+        SCOPED_TRACE(::testing::PrintToString(std::filesystem::path(root).string()));
+        auto s = scan(root, options);
+        EXPECT_EQ(s.examined, 4u);
+        EXPECT_EQ(s.matched_count, 2u);
+        EXPECT_EQ(s.matched_bytes, 7u);
+        std::set<std::wstring> items;
+        for (const auto &item : s.items) {
+            std::wstring path = item.path.native();
+            ASSERT_EQ(path.substr(0, root.size()), root); // the root as it was written
+            items.insert(path.substr(root.size() + (needs_slash(root) ? 1 : 0)));
+        }
+        EXPECT_EQ(items, (std::set<std::wstring>{L"a.bak", L"sub\\b.bak"}));
+    }
 }
 
 TEST(DirectoryWalk, CancelSetBeforeTheCall) {
@@ -442,13 +524,22 @@ TEST(DirectoryWalk, UnixSymbolicLinksAreNeverFollowed) {
     options.remove_empty_dirs = true;
     options.record_items = true;
     auto s = clean(trap / L"walk", options);
-    EXPECT_TRUE(s.errors.empty()) << s.errors.front();
-    // sub and sub\junk.tmp; neither folder link counts.
-    EXPECT_EQ(s.examined, 2u);
+    // sub, sub\junk.tmp and sub\file_link.tmp: Wine lists a link to a file as
+    // a plain file, so only the check at its deletion can tell; the folder
+    // links count nowhere.
+    EXPECT_EQ(s.examined, 3u);
+    EXPECT_EQ(s.matched_count, 2u);
+    EXPECT_EQ(s.cleaned_count, 1u);
+    EXPECT_EQ(s.skipped_other, 1u);
+    EXPECT_EQ(s.failed, 1u);
+    const std::string left_alone = vek::utils::detail::failure_text(vek::utils::detail::ENTRY_CHANGED);
+    ASSERT_EQ(s.errors.size(), 1u);
+    EXPECT_EQ(s.errors[0], (trap / L"walk" / L"sub" / L"file_link.tmp").string() + ": " + left_alone);
     EXPECT_FALSE(entry_exists(trap / L"walk" / L"sub" / L"junk.tmp"));
     EXPECT_TRUE(entry_exists(trap / L"walk" / L"dir_link"));
-    EXPECT_TRUE(entry_exists(trap / L"outside" / L"keep.tmp"));
-    EXPECT_TRUE(entry_exists(trap / L"outside" / L"inner" / L"keep.tmp"));
+    EXPECT_TRUE(entry_exists(trap / L"walk" / L"sub" / L"file_link.tmp"));
+    EXPECT_EQ(vek::test::read_text(trap / L"outside" / L"keep.tmp"), "keep\n");
+    EXPECT_EQ(vek::test::read_text(trap / L"outside" / L"inner" / L"keep.tmp"), "keep\n");
     // The folder holding a link is not empty, so it stays.
     EXPECT_TRUE(entry_exists(trap / L"walk" / L"sub"));
 }

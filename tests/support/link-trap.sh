@@ -4,8 +4,9 @@
 #   walk/sub/junk.tmp                          ordinary junk
 #   walk/dir_link -> ../outside                a link to a folder
 #   tree/...                                   the same again, for try_delete
-# No link to a file: Wine lists one as a plain file and deleting it deletes its
-# target, a fault of Wine alone (Windows marks it as a reparse point).
+#   walk/sub/file_link.tmp -> ../../outside/keep.tmp
+#                                              a link to a file, with a junk name:
+#                                              Wine lists it as a plain file
 set -eu
 dir=$1
 rm -rf "$dir"
@@ -17,4 +18,5 @@ for root in walk tree; do
   echo junk > "$dir/$root/sub/junk.tmp"
   ln -s ../outside "$dir/$root/dir_link"
   ln -s ../../outside "$dir/$root/sub/deep_link"
+  ln -s ../../outside/keep.tmp "$dir/$root/sub/file_link.tmp"
 done
