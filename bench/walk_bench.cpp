@@ -1,6 +1,7 @@
 // Times the engine's walk against bare Win32 loops on a tree of 100,000 files
 // in 1,000 folders: scan against a bare FindFirstFileExW recursion, clean
-// against a bare enumerate + DeleteFileW. Median of five runs each.
+// against a bare enumerate + DeleteFileW, median of five runs each; or, with
+// --cli, the console program's folder scan as a whole process.
 #include "vek/directory_walk.hpp"
 #include "vek/modules.hpp"
 
@@ -152,22 +153,34 @@ DWORD run_process(const std::wstring &command_line) {
     return code;
 }
 
-// The console program's folder scan of the tree as a whole process, against
-// the bare recursion of the same tree plus one process start (its --help).
-int bench_console(const std::wstring &exe, const std::wstring &tree) {
-    const std::wstring quoted = L"\"" + exe + L"\"";
-    auto [bare, start] = measure_pair(
-        "bare FindFirstFileExW recursion", bare_recursion, "process start (--help)",
-        [&](const std::wstring &) { return std::uint64_t(run_process(quoted + L" --help")); },
-        tree, false);
-    auto [again, cli] = measure_pair(
-        "bare FindFirstFileExW recursion", bare_recursion, "vek-cleaner-cli -p <tree> -s",
-        [&](const std::wstring &root) {
-            return std::uint64_t(run_process(quoted + L" -p \"" + root + L"\" -s"));
-        },
-        tree, false);
-    const double budget = 1.2 * (bare + again) / 2 + start;
-    std::printf("cli / (1.2 x bare + start) %.3f (target at most 1.00)\n", cli / budget);
+double time_process(const std::wstring &command_line) {
+    return seconds([&] { run_process(command_line); });
+}
+
+// What a user waits for: the console program's folder scan as a whole
+// process against a bare listing program (this one, --list) as a whole
+// process, by turns, on the same tree and on an empty folder. Single pairs
+// spread widely on a shared machine, so the fastest run of each is compared:
+// the one least disturbed by other load.
+int bench_console(const std::wstring &exe, const std::wstring &tree, const std::wstring &empty) {
+    constexpr int PAIRS = 9;
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    const std::wstring bare = L"\"" + std::wstring(self) + L"\" --list ";
+    const std::wstring cli = L"\"" + exe + L"\" -s -p ";
+    for (const std::wstring &folder : {empty, tree}) {
+        double fastest_bare = 1e9, fastest_cli = 1e9;
+        for (int pair = 0; pair < PAIRS; ++pair) {
+            fastest_bare = std::min(fastest_bare, time_process(bare + L"\"" + folder + L"\""));
+            fastest_cli = std::min(fastest_cli, time_process(cli + L"\"" + folder + L"\""));
+        }
+        std::printf("%s, fastest of %d pairs:\n", folder == tree ? "tree" : "empty folder", PAIRS);
+        std::printf("  bare listing program               %8.3f s\n", fastest_bare);
+        std::printf("  vek-cleaner-cli -s -p <folder>     %8.3f s\n", fastest_cli);
+        std::printf("  ratio %.3f%s\n", fastest_cli / fastest_bare,
+                    folder == tree ? " (target at most 1.10)" : "");
+        std::fflush(stdout);
+    }
     return 0;
 }
 
@@ -183,6 +196,12 @@ std::wstring temp_dir() {
 } // namespace
 
 int main(int argc, char **argv) {
+    if (argc == 3 && std::string(argv[1]) == "--list") {
+        const std::string folder = argv[2];
+        std::printf("%llu\n", static_cast<unsigned long long>(
+                                  bare_recursion(std::wstring(folder.begin(), folder.end()))));
+        return 0;
+    }
     std::wstring console_exe;
     if (argc > 2 && std::string(argv[1]) == "--cli") {
         console_exe.assign(argv[2], argv[2] + std::strlen(argv[2]));
@@ -195,15 +214,18 @@ int main(int argc, char **argv) {
         g_files_per_folder = std::max(1, std::atoi(argv[2]));
     const std::wstring base = temp_dir() + L"\\vek-bench";
     const std::wstring tree = base + L"-scan";
-    std::printf("tree: %d files in %d folders, median of %d runs\n",
-                g_folders * g_files_per_folder, g_folders, RUNS);
+    std::printf("tree: %d files in %d folders\n", g_folders * g_files_per_folder, g_folders);
     build_tree(tree);
     if (!console_exe.empty()) {
-        int code = bench_console(console_exe, tree);
+        const std::wstring empty = base + L"-empty";
+        CreateDirectoryW(long_form(empty).c_str(), nullptr);
+        int code = bench_console(console_exe, tree, empty);
+        RemoveDirectoryW(long_form(empty).c_str());
         remove_tree(tree);
         return code;
     }
 
+    std::printf("median of %d runs each\n", RUNS);
     vek::utils::ScanOptions options;
     options.record_items = true;
     options.remove_empty_dirs = true;

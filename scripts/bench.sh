@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs the benchmarks under Wine, in the build's test prefix.
 #   scripts/bench.sh [FOLDERS FILES]       engine walk (default 1000 folders of 100 files)
-#   scripts/bench.sh cli [FOLDERS FILES]   vek-cleaner-cli -p <tree> -s as a whole process
+#   scripts/bench.sh cli [FOLDERS FILES]   vek-cleaner-cli -p <tree> -s against a bare listing, as processes
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
