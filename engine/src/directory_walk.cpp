@@ -54,15 +54,6 @@ void lower_ascii(std::string &text, std::size_t from = 0) {
             text[i] = static_cast<char>(text[i] - 'A' + 'a');
 }
 
-bool is_bare_drive(std::wstring_view path) {
-    return path.size() == 2 && path[1] == L':';
-}
-
-// Whether a component appended to `dir` gets a backslash (the append rule).
-bool needs_separator(std::wstring_view dir) {
-    return !dir.empty() && dir.back() != L'\\' && dir.back() != L'/' && !is_bare_drive(dir);
-}
-
 void append_error(ModuleStats &stats, std::string line) noexcept {
     try {
         stats.errors.push_back(std::move(line));

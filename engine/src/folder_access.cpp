@@ -1,9 +1,9 @@
 #include "folder_access.hpp"
 
 #include "vek/error_text.hpp"
+#include "vek/path_text.hpp"
 
 #include <algorithm>
-#include <climits>
 
 namespace vek::utils::detail {
 
@@ -12,13 +12,6 @@ namespace {
 constexpr std::uint32_t PROTECTION_BITS = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM;
 // The attributes a program may set (the system's FILE_ATTRIBUTE_VALID_SET_FLAGS).
 constexpr std::uint32_t SETTABLE_BITS = 0x31A7;
-
-bool equal_ignoring_case(std::wstring_view a, std::wstring_view b) noexcept {
-    if (a.size() != b.size() || a.size() > INT_MAX)
-        return false;
-    const int length = static_cast<int>(a.size());
-    return CompareStringOrdinal(a.data(), length, b.data(), length, TRUE) == CSTR_EQUAL;
-}
 
 bool same_id(std::int64_t listed, std::int64_t opened) noexcept {
     // A file system that lists no ids (0) leaves the other checks to tell.
@@ -130,21 +123,32 @@ DWORD FolderAccess::open_path(const std::wstring &long_path, bool follow, HeldFo
     return 0;
 }
 
-DWORD FolderAccess::open_folder(HeldFolder &parent, std::wstring_view name,
-                                std::int64_t listed_id, HeldFolder &out) {
-    out = HeldFolder{};
-    DWORD error = native::open_relative(parent.handle.get(), name, native::Open::folder,
-                                        native::Rights::read, out.handle);
+namespace {
+
+// Opens the listed sub-folder `name` of `parent` and checks that it is the
+// folder the listing named.
+DWORD open_listed_folder(HeldFolder &parent, std::wstring_view name, std::int64_t listed_id,
+                         native::Rights rights, win::unique_handle &out, HandleFacts &facts) {
+    const DWORD error =
+        native::open_relative(parent.handle.get(), name, native::Open::folder, rights, out);
     if (error == ERROR_DIRECTORY)
         return ENTRY_CHANGED;
     if (error != 0)
         return error;
-    HandleFacts facts;
-    if (DWORD query_error =
-            native::query_facts(out.handle.get(), native::Facts::identity, facts))
+    if (DWORD query_error = native::query_facts(out.get(), native::Facts::identity, facts))
         return query_error;
-    if (!is_listed_folder(listed_id, facts))
-        return ENTRY_CHANGED;
+    return is_listed_folder(listed_id, facts) ? 0 : ENTRY_CHANGED;
+}
+
+} // namespace
+
+DWORD FolderAccess::open_folder(HeldFolder &parent, std::wstring_view name,
+                                std::int64_t listed_id, HeldFolder &out) {
+    out = HeldFolder{};
+    HandleFacts facts;
+    if (DWORD error =
+            open_listed_folder(parent, name, listed_id, native::Rights::read, out.handle, facts))
+        return error;
     out.file_id = facts.file_id;
     return 0;
 }
@@ -194,17 +198,10 @@ TargetStatus FolderAccess::link_target(HeldFolder &parent, const ListedEntry &en
 DWORD FolderAccess::remove_folder(HeldFolder &parent, std::wstring_view name,
                                   std::int64_t listed_id, bool clear_protection) {
     win::unique_handle handle;
-    const DWORD error = native::open_relative(parent.handle.get(), name, native::Open::folder,
-                                              native::Rights::remove, handle);
-    if (error == ERROR_DIRECTORY)
-        return ENTRY_CHANGED;
-    if (error != 0)
-        return error;
     HandleFacts facts;
-    if (DWORD query_error = native::query_facts(handle.get(), native::Facts::identity, facts))
-        return query_error;
-    if (!is_listed_folder(listed_id, facts))
-        return ENTRY_CHANGED;
+    if (DWORD error =
+            open_listed_folder(parent, name, listed_id, native::Rights::remove, handle, facts))
+        return error;
     // A folder that still holds anything refuses the deletion.
     return delete_through(handle.get(), facts.attributes, clear_protection);
 }

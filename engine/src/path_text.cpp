@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 namespace vek::utils {
@@ -72,10 +73,21 @@ std::wstring lexically_resolved(std::wstring_view text, std::size_t fixed) {
 
 } // namespace
 
+bool needs_separator(std::wstring_view path) noexcept {
+    return !path.empty() && path.back() != L'\\' && path.back() != L'/' && !is_bare_drive(path);
+}
+
 void append_component(std::wstring &path, std::wstring_view component) {
-    if (!path.empty() && path.back() != L'\\' && path.back() != L'/' && !is_bare_drive(path))
+    if (needs_separator(path))
         path += L'\\';
     path += component;
+}
+
+bool equal_ignoring_case(std::wstring_view a, std::wstring_view b) noexcept {
+    if (a.size() != b.size() || a.size() > INT_MAX)
+        return false;
+    const int length = static_cast<int>(a.size());
+    return CompareStringOrdinal(a.data(), length, b.data(), length, TRUE) == CSTR_EQUAL;
 }
 
 std::filesystem::path join_components(const std::filesystem::path &base,

@@ -9,7 +9,6 @@
 #include <shlobj.h>
 
 #include <algorithm>
-#include <climits>
 #include <system_error>
 #include <vector>
 
@@ -158,11 +157,6 @@ std::filesystem::path user_profile_dir() {
 }
 
 bool is_broad_folder(std::wstring_view folder, const std::vector<std::wstring> &kept) {
-    auto equal = [](std::wstring_view a, std::wstring_view b) {
-        return a.size() == b.size() && a.size() <= INT_MAX &&
-               CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
-                                    static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
-    };
     auto trimmed = [](std::wstring_view text) {
         while (!text.empty() && text.back() == L'\\')
             text.remove_suffix(1);
@@ -174,18 +168,18 @@ bool is_broad_folder(std::wstring_view folder, const std::vector<std::wstring> &
     constexpr std::wstring_view LONG = L"\\\\?\\";
     const std::size_t separators = static_cast<std::size_t>(
         std::count(folder.begin(), folder.end(), L'\\'));
-    if (equal(folder.substr(0, UNC.size()), UNC) ? separators <= 5 : separators <= 3)
+    if (equal_ignoring_case(folder.substr(0, UNC.size()), UNC) ? separators <= 5 : separators <= 3)
         return true;
-    if (!equal(folder.substr(0, LONG.size()), LONG))
+    if (!equal_ignoring_case(folder.substr(0, LONG.size()), LONG))
         return true; // not a form this test understands: refused
     for (const auto &kept_folder : kept) {
         const std::wstring_view k = trimmed(kept_folder);
         if (k.empty())
             continue;
-        if (equal(k, folder))
+        if (equal_ignoring_case(k, folder))
             return true;
         if (k.size() > folder.size() && k[folder.size()] == L'\\' &&
-            equal(k.substr(0, folder.size()), folder))
+            equal_ignoring_case(k.substr(0, folder.size()), folder))
             return true;
     }
     return false;

@@ -10,6 +10,11 @@ namespace vek::utils {
 // Appends one component: a backslash between, unless `path` is empty, already
 // ends with a backslash or a slash, or is a bare drive name such as C:.
 void append_component(std::wstring &path, std::wstring_view component);
+// Whether append_component puts a backslash after `path`.
+bool needs_separator(std::wstring_view path) noexcept;
+
+// Names compared as the file system compares them: letter case aside.
+bool equal_ignoring_case(std::wstring_view a, std::wstring_view b) noexcept;
 std::filesystem::path join_components(const std::filesystem::path &base,
                                       std::initializer_list<std::wstring_view> components);
 
