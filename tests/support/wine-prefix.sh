@@ -1,6 +1,7 @@
 #!/bin/sh
-# Makes the test run's Wine prefix ready (fonts mapped) and keeps one
-# wineserver up, or stops that wineserver at the end of the run.
+# Makes the test run's Wine prefix ready (fonts mapped, Wine's own window
+# frames) and keeps one wineserver up, or stops that wineserver at the end of
+# the run.
 set -eu
 action=$1
 support=$2
@@ -11,7 +12,9 @@ setup)
   mkdir -p "$WINEPREFIX"
   "$VEK_WINESERVER" -p </dev/null >/dev/null 2>&1
   "$VEK_WINE64" wineboot -i </dev/null >/dev/null 2>&1 || true
-  "$VEK_WINE64" regedit /S "Z:$(echo "$support/fonts.reg" | sed 's|/|\\|g')" </dev/null >/dev/null 2>&1
+  for reg in fonts.reg windows.reg; do
+    "$VEK_WINE64" regedit /S "Z:$(echo "$support/$reg" | sed 's|/|\\|g')" </dev/null >/dev/null 2>&1
+  done
   ;;
 cleanup)
   "$VEK_WINESERVER" -k || true
