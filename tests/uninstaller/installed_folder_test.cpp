@@ -6,7 +6,6 @@
 #include "uninstall_test_support.hpp"
 
 #include <knownfolders.h>
-#include <shlobj.h>
 
 #include <gtest/gtest.h>
 
@@ -18,15 +17,6 @@ namespace {
 
 using uninstall::check_install_folder;
 using uninstall::FolderVerdict;
-
-std::wstring known_folder(const KNOWNFOLDERID &id) {
-    wchar_t *path = nullptr;
-    if (FAILED(SHGetKnownFolderPath(id, 0, nullptr, &path)))
-        throw std::runtime_error("SHGetKnownFolderPath failed");
-    std::wstring text = path;
-    CoTaskMemFree(path);
-    return text;
-}
 
 std::wstring temp_folder() {
     wchar_t buffer[MAX_PATH + 1] = {};

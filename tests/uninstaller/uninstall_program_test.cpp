@@ -5,7 +5,6 @@
 #include "uninstall_test_support.hpp"
 
 #include <knownfolders.h>
-#include <shlobj.h>
 
 #include <gtest/gtest.h>
 
@@ -25,12 +24,7 @@ constexpr int IDC_UNINSTALL_CANCEL = 1002;
 constexpr DWORD EXIT_FOLDER_KEPT = 2;
 
 std::wstring downloads_folder() {
-    wchar_t *path = nullptr;
-    if (FAILED(SHGetKnownFolderPath(FOLDERID_Downloads, 0, nullptr, &path)))
-        throw std::runtime_error("SHGetKnownFolderPath failed");
-    std::wstring text = path;
-    CoTaskMemFree(path);
-    return text;
+    return known_folder(FOLDERID_Downloads);
 }
 
 bool same(const std::optional<RegistryValue> &a, const std::optional<RegistryValue> &b) {
@@ -87,6 +81,20 @@ protected:
         const auto running = program.programs_running();
         return std::find(running.begin(), running.end(), L"cmd.exe") != running.end() ||
                !timeout_.calls().empty();
+    }
+
+    // Starts the program's window, presses its uninstall button and reads
+    // the message box that comes, which stays open.
+    static HWND press_uninstall(const RunningProgram &program, MessageBoxView &view) {
+        const HWND window = wait_for_window(program.id(), WINDOW_CLASS);
+        EXPECT_NE(window, nullptr) << "no window";
+        press(window, IDC_UNINSTALL);
+        const HWND box = wait_for_window(program.id(), L"#32770");
+        EXPECT_NE(box, nullptr) << "no message box";
+        if (box)
+            view = read_message_box(box);
+        EXPECT_EQ(view.owner, window);
+        return box;
     }
 
     FakeTimeout timeout_;
@@ -207,16 +215,11 @@ TEST_F(UninstallProgram, UninstallButtonRunsTheStepsReportsSuccessThenTheFolderG
     const Installation installation(L"C:\\Apps\\VEK Varuvid");
     const PathValues paths(installation.folder());
     RunningProgram program(installation.uninstaller(), L"");
-    const HWND window = wait_for_window(program.id(), WINDOW_CLASS);
-    ASSERT_NE(window, nullptr);
-    press(window, IDC_UNINSTALL);
-
-    const HWND box = wait_for_window(program.id(), L"#32770");
-    ASSERT_NE(box, nullptr) << "no message box";
-    const MessageBoxView view = read_message_box(box);
+    MessageBoxView view;
+    const HWND box = press_uninstall(program, view);
+    ASSERT_NE(box, nullptr);
     EXPECT_EQ(view.title, L"Gỡ cài đặt thành công");
     EXPECT_EQ(view.text, L"VEK Varuvid đã được gỡ cài đặt hoàn toàn khỏi máy tính của bạn.");
-    EXPECT_EQ(view.owner, window);
     // While the box is open the steps are done and the removal not started.
     expect_steps_done();
     expect_path_values_edited(paths);
@@ -235,19 +238,14 @@ TEST_F(UninstallProgram, WindowNamesAFolderThatIsNoInstallationAndKeepsIt) {
     const PathValues paths(installation.folder());
     const FolderSnapshot before = snapshot(installation.folder());
     RunningProgram program(installation.uninstaller(), L"");
-    const HWND window = wait_for_window(program.id(), WINDOW_CLASS);
-    ASSERT_NE(window, nullptr);
-    press(window, IDC_UNINSTALL);
-
-    const HWND box = wait_for_window(program.id(), L"#32770");
-    ASSERT_NE(box, nullptr) << "no message box";
-    const MessageBoxView view = read_message_box(box);
+    MessageBoxView view;
+    const HWND box = press_uninstall(program, view);
+    ASSERT_NE(box, nullptr);
     EXPECT_EQ(view.title, L"Gỡ cài đặt VEK Varuvid");
     EXPECT_NE(view.text.find(L"Các tệp chương trình vẫn được giữ nguyên trong thư mục:\n"
                              L"C:\\Apps\\Other\n"),
               std::wstring::npos)
         << view.text;
-    EXPECT_EQ(view.owner, window);
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     const auto code = program.wait(10s);
     ASSERT_TRUE(code);

@@ -3,6 +3,7 @@
 #include "process_runner.hpp"
 #include "temp_tree.hpp"
 
+#include <knownfolders.h>
 #include <shlobj.h>
 
 #include <stdexcept>
@@ -16,14 +17,6 @@ constexpr const wchar_t *UNINSTALL_KEY =
     L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\VEKCleaner";
 constexpr const wchar_t *MACHINE_ENVIRONMENT =
     L"SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
-
-bool key_exists(HKEY root, const wchar_t *key) {
-    HKEY opened = nullptr;
-    if (RegOpenKeyExW(root, key, 0, KEY_READ, &opened) != ERROR_SUCCESS)
-        return false;
-    RegCloseKey(opened);
-    return true;
-}
 
 std::wstring with_fakes_first(const std::filesystem::path &fakes) {
     return fakes.wstring() + L";" + environment_variable(L"PATH").value_or(L"");
@@ -72,6 +65,15 @@ FolderSnapshot snapshot(const std::filesystem::path &folder) {
             files[std::filesystem::relative(entry.path(), folder).wstring()] =
                 read_text(entry.path());
     return files;
+}
+
+std::wstring known_folder(const KNOWNFOLDERID &id) {
+    wchar_t *path = nullptr;
+    if (FAILED(SHGetKnownFolderPath(id, 0, nullptr, &path)))
+        throw std::runtime_error("SHGetKnownFolderPath failed");
+    std::wstring text = path;
+    CoTaskMemFree(path);
+    return text;
 }
 
 std::filesystem::path shell_folder(int csidl) {

@@ -7,6 +7,7 @@
 #include "window_search.hpp"
 
 #include <windows.h>
+#include <shtypes.h>
 
 #include <chrono>
 #include <filesystem>
@@ -45,8 +46,10 @@ private:
 using FolderSnapshot = std::map<std::wstring, std::string>;
 FolderSnapshot snapshot(const std::filesystem::path &folder);
 
-// The shell folders as the test prefix resolves them (SHGetFolderPathW).
+// The shell folders as the test prefix resolves them (SHGetFolderPathW and
+// SHGetKnownFolderPath).
 std::filesystem::path shell_folder(int csidl);
+std::wstring known_folder(const KNOWNFOLDERID &id);
 
 // What an installation leaves on the machine: the desktop shortcuts in both
 // desktop folders, the Start-menu folders with their three shortcuts (the
