@@ -17,18 +17,19 @@ int message_box(HWND owner, const std::wstring &text, const std::wstring &title,
     return MessageBoxW(owner, text.c_str(), title.c_str(), flags);
 }
 
-} // namespace
-
-UninstallActions system_actions() {
-    return {run_uninstall, start_deferred_removal, message_box};
-}
-
+// The box text when the folder is left in place, naming it.
 std::wstring folder_kept_text(const std::wstring &install_dir) {
     return L"Các lối tắt và mục gỡ cài đặt của VEK Varuvid đã được xóa.\n\n"
            L"Các tệp chương trình vẫn được giữ nguyên trong thư mục:\n" +
            install_dir +
            L"\n\nThư mục này không phải là thư mục cài đặt riêng của VEK Varuvid nên không bị "
            L"xóa.";
+}
+
+} // namespace
+
+UninstallActions system_actions() {
+    return {run_uninstall, start_deferred_removal, message_box};
 }
 
 const UninstallWindow::MessageRoute UninstallWindow::ROUTES[] = {

@@ -26,9 +26,6 @@ struct UninstallActions {
 // The removal steps of this machine and MessageBoxW.
 UninstallActions system_actions();
 
-// The box text when the folder is left in place, naming it.
-[[nodiscard]] std::wstring folder_kept_text(const std::wstring &install_dir);
-
 class UninstallWindow {
 public:
     explicit UninstallWindow(UninstallActions actions);

@@ -83,7 +83,13 @@ protected:
                !timeout_.calls().empty();
     }
 
-    // Starts the program's window, presses its uninstall button and reads
+    // The program ends by itself, with that code.
+    static void expect_exit_code(RunningProgram &program, DWORD expected) {
+        const auto code = program.wait(30s);
+        ASSERT_TRUE(code) << "the program still runs";
+        EXPECT_EQ(*code, expected);
+    }
+    // Waits for the program's window, presses its uninstall button and reads
     // the message box that comes, which stays open.
     static HWND press_uninstall(const RunningProgram &program, MessageBoxView &view) {
         const HWND window = wait_for_window(program.id(), WINDOW_CLASS);
@@ -118,9 +124,7 @@ TEST_P(SilentUninstall, RunsEveryStepAndTheFolderGoesWithoutAWindow) {
     const Installation installation(L"C:\\Apps\\Varuvid " + std::wstring(name.begin(), name.end()));
     const PathValues paths(installation.folder());
     RunningProgram program(installation.uninstaller(), GetParam().arguments);
-    const auto code = program.wait(30s);
-    ASSERT_TRUE(code) << "the silent form waited for something";
-    EXPECT_EQ(*code, 0u);
+    expect_exit_code(program, 0u);
     expect_steps_done();
     expect_path_values_edited(paths);
     expect_folder_goes_after_a_second(program, installation.folder());
@@ -154,9 +158,7 @@ TEST_P(WindowLeftAlone, TouchesNothing) {
     const HWND window = wait_for_window(program.id(), WINDOW_CLASS);
     ASSERT_NE(window, nullptr) << "no window opened";
     GetParam().close(window);
-    const auto code = program.wait(10s);
-    ASSERT_TRUE(code);
-    EXPECT_EQ(*code, 0u);
+    expect_exit_code(program, 0u);
     // Nothing changes later: the program ended without starting a removal.
     EXPECT_FALSE(is_removing(program));
     expect_nothing_touched();
@@ -226,9 +228,7 @@ TEST_F(UninstallProgram, UninstallButtonRunsTheStepsReportsSuccessThenTheFolderG
     EXPECT_FALSE(is_removing(program));
 
     PostMessageW(box, WM_COMMAND, IDOK, 0);
-    const auto code = program.wait(10s);
-    ASSERT_TRUE(code);
-    EXPECT_EQ(*code, 0u);
+    expect_exit_code(program, 0u);
     expect_folder_goes_after_a_second(program, installation.folder());
 }
 
@@ -247,9 +247,7 @@ TEST_F(UninstallProgram, WindowNamesAFolderThatIsNoInstallationAndKeepsIt) {
               std::wstring::npos)
         << view.text;
     PostMessageW(box, WM_COMMAND, IDOK, 0);
-    const auto code = program.wait(10s);
-    ASSERT_TRUE(code);
-    EXPECT_EQ(*code, 0u);
+    expect_exit_code(program, 0u);
 
     // Nothing changes later: the program ended without starting a removal.
     EXPECT_FALSE(is_removing(program));
@@ -290,9 +288,7 @@ TEST_P(SilentUninstallKeeps, EveryFileAndThePathValuesAndFailsItsExitCode) {
     const FolderSnapshot decoy_before = decoy ? snapshot(decoy->folder()) : FolderSnapshot{};
 
     RunningProgram program(installation.uninstaller(), L"/S");
-    const auto code = program.wait(30s);
-    ASSERT_TRUE(code);
-    EXPECT_EQ(*code, EXIT_FOLDER_KEPT);
+    expect_exit_code(program, EXIT_FOLDER_KEPT);
     expect_steps_done();
     expect_path_values_untouched(paths);
     // Nothing changes later: the program ended without starting a removal.
