@@ -1,6 +1,7 @@
 // The resources embedded in vek-cleaner-cli.exe: the icon group 101 with six
 // PNG images and the manifest 1 asking for no elevation.
 #include "process_runner.hpp"
+#include "program_resources.hpp"
 
 #include <windows.h>
 
@@ -13,30 +14,6 @@
 
 namespace vek::test {
 namespace {
-
-struct LoadedImage {
-    explicit LoadedImage(const std::filesystem::path &path)
-        : module(LoadLibraryExW(path.c_str(), nullptr,
-                                LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE)) {}
-    LoadedImage(const LoadedImage &) = delete;
-    LoadedImage &operator=(const LoadedImage &) = delete;
-    ~LoadedImage() {
-        if (module)
-            FreeLibrary(module);
-    }
-    HMODULE module;
-};
-
-std::string_view resource(HMODULE module, LPCWSTR name, LPCWSTR type) {
-    HRSRC found = FindResourceW(module, name, type);
-    if (!found)
-        return {};
-    HGLOBAL loaded = LoadResource(module, found);
-    const void *data = loaded ? LockResource(loaded) : nullptr;
-    if (!data)
-        return {};
-    return {static_cast<const char *>(data), SizeofResource(module, found)};
-}
 
 std::uint32_t big_endian(std::string_view bytes, std::size_t at) {
     std::uint32_t value = 0;
@@ -65,12 +42,12 @@ struct GroupIconEntry {
 
 class Resources : public ::testing::Test {
 protected:
-    LoadedImage image{executable_folder() / L"vek-cleaner-cli.exe"};
+    ProgramResources image{executable_folder() / L"vek-cleaner-cli.exe"};
 };
 
 TEST_F(Resources, IconGroupHoldsSixPngImagesFrom16To256Pixels) {
-    ASSERT_NE(image.module, nullptr);
-    const std::string_view group = resource(image.module, MAKEINTRESOURCEW(101), RT_GROUP_ICON);
+    ASSERT_TRUE(image.loaded());
+    const std::string_view group = image.find(MAKEINTRESOURCEW(101), RT_GROUP_ICON);
     ASSERT_GE(group.size(), sizeof(GroupIconHeader));
     GroupIconHeader header;
     std::memcpy(&header, group.data(), sizeof header);
@@ -83,7 +60,7 @@ TEST_F(Resources, IconGroupHoldsSixPngImagesFrom16To256Pixels) {
         GroupIconEntry entry;
         std::memcpy(&entry, group.data() + sizeof header + i * sizeof entry, sizeof entry);
         const std::uint32_t size = entry.width == 0 ? 256 : entry.width;
-        const std::string_view icon = resource(image.module, MAKEINTRESOURCEW(entry.id), RT_ICON);
+        const std::string_view icon = image.find(MAKEINTRESOURCEW(entry.id), RT_ICON);
         ASSERT_GE(icon.size(), 24u) << size;
         EXPECT_EQ(icon.substr(0, 8), std::string_view("\x89PNG\r\n\x1a\n", 8)) << size;
         EXPECT_EQ(icon.substr(12, 4), "IHDR") << size;
@@ -96,8 +73,8 @@ TEST_F(Resources, IconGroupHoldsSixPngImagesFrom16To256Pixels) {
 }
 
 TEST_F(Resources, ManifestAsksToRunAsInvokerAndDeclaresNothingElse) {
-    ASSERT_NE(image.module, nullptr);
-    const std::string_view manifest = resource(image.module, MAKEINTRESOURCEW(1), RT_MANIFEST);
+    ASSERT_TRUE(image.loaded());
+    const std::string_view manifest = image.find(MAKEINTRESOURCEW(1), RT_MANIFEST);
     ASSERT_FALSE(manifest.empty());
     EXPECT_NE(manifest.find(R"(level="asInvoker")"), std::string_view::npos);
     EXPECT_NE(manifest.find(R"(uiAccess="false")"), std::string_view::npos);

@@ -28,14 +28,6 @@ void set_value(HKEY root, const wchar_t *key, const wchar_t *name, DWORD type, c
         fail("RegSetKeyValueW", status);
 }
 
-bool key_exists(HKEY root, const wchar_t *key) {
-    HKEY opened = nullptr;
-    if (RegOpenKeyExW(root, key, 0, KEY_READ, &opened) != ERROR_SUCCESS)
-        return false;
-    RegCloseKey(opened);
-    return true;
-}
-
 void set_environment(const std::wstring &name, const std::optional<std::wstring> &value) {
     // The runtime's copy first: an empty value removes the variable there,
     // while the process keeps it set and empty.
@@ -46,6 +38,14 @@ void set_environment(const std::wstring &name, const std::optional<std::wstring>
 }
 
 } // namespace
+
+bool key_exists(HKEY root, const wchar_t *key) {
+    HKEY opened = nullptr;
+    if (RegOpenKeyExW(root, key, 0, KEY_READ, &opened) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(opened);
+    return true;
+}
 
 std::optional<RegistryValue> read_value(HKEY root, const wchar_t *key, const wchar_t *name) {
     // RegQueryValueExW, not RegGetValueW: the bytes as stored, without a NUL added.

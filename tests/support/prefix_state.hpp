@@ -20,6 +20,7 @@ struct RegistryValue {
     std::vector<BYTE> data;
 };
 std::optional<RegistryValue> read_value(HKEY root, const wchar_t *key, const wchar_t *name);
+bool key_exists(HKEY root, const wchar_t *key);
 // Creates the key if needed.
 void write_string(HKEY root, const wchar_t *key, const wchar_t *name, std::wstring_view text,
                   DWORD type = REG_SZ);

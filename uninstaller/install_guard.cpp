@@ -1,0 +1,158 @@
+#include "install_guard.hpp"
+
+#include "win_handles.hpp"
+
+#include <windows.h>
+#include <knownfolders.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <array>
+
+namespace vek::uninstall {
+
+namespace {
+
+// The folders an installation never is and never holds. Those inside
+// another one (the public desktop in the profiles folder, System32 in the
+// Windows folder) are named too: the uninstaller could be copied into them.
+const std::array<const KNOWNFOLDERID *, 13> PROTECTED_KNOWN_FOLDERS{
+    &FOLDERID_Profile,
+    &FOLDERID_Desktop,
+    &FOLDERID_PublicDesktop,
+    &FOLDERID_Documents,
+    &FOLDERID_PublicDocuments,
+    &FOLDERID_Downloads,
+    &FOLDERID_Windows,
+    &FOLDERID_System,
+    &FOLDERID_ProgramFiles,
+    &FOLDERID_ProgramFilesX86,
+    &FOLDERID_ProgramFilesCommon,
+    &FOLDERID_ProgramFilesCommonX86,
+    &FOLDERID_ProgramData,
+};
+
+constexpr std::array<const wchar_t *, 2> PROGRAM_NAMES{L"vek-cleaner.exe", L"vek-cleaner-cli.exe"};
+
+std::wstring known_folder(const KNOWNFOLDERID &id) {
+    unique_task_string path;
+    if (FAILED(SHGetKnownFolderPath(id, 0, nullptr, path.put())))
+        return {};
+    return path.get();
+}
+
+std::wstring temp_folder() {
+    wchar_t buffer[MAX_PATH + 1] = {};
+    const DWORD length = GetTempPathW(MAX_PATH + 1, buffer);
+    return length > 0 && length <= MAX_PATH ? std::wstring(buffer, length) : std::wstring();
+}
+
+std::wstring windows_temp_folder() {
+    wchar_t buffer[MAX_PATH] = {};
+    const UINT length = GetWindowsDirectoryW(buffer, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? std::wstring(buffer, length) + L"\\Temp"
+                                           : std::wstring();
+}
+
+// The path the file system resolves the folder to, or empty.
+std::wstring final_path(const std::wstring &folder) {
+    const unique_file_handle handle(
+        CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!handle)
+        return {};
+    std::wstring buffer(32768, L'\0');
+    const DWORD length =
+        GetFinalPathNameByHandleW(handle.get(), buffer.data(), static_cast<DWORD>(buffer.size()),
+                                  FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (length == 0 || length >= buffer.size())
+        return {};
+    buffer.resize(length);
+    return buffer;
+}
+
+void add_forms(std::vector<std::wstring> &forms, const std::wstring &folder) {
+    if (folder.empty())
+        return;
+    forms.push_back(comparable_folder(folder));
+    if (const std::wstring resolved = final_path(folder); !resolved.empty())
+        forms.push_back(comparable_folder(resolved));
+}
+
+bool is_file(const std::wstring &path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool same_text(std::wstring_view a, std::wstring_view b) {
+    return a.size() == b.size() &&
+           CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
+                                static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+} // namespace
+
+std::wstring comparable_folder(std::wstring_view path) {
+    std::wstring folder(path);
+    std::replace(folder.begin(), folder.end(), L'/', L'\\');
+    if (folder.starts_with(L"\\\\?\\UNC\\"))
+        folder.erase(2, 6);
+    else if (folder.starts_with(L"\\\\?\\"))
+        folder.erase(0, 4);
+    while (!folder.empty() && folder.back() == L'\\')
+        folder.pop_back();
+    return folder;
+}
+
+bool names_a_root(std::wstring_view folder) {
+    if (folder.starts_with(L"\\\\")) {
+        // \\server or \\server\share
+        return std::count(folder.begin() + 2, folder.end(), L'\\') <= 1;
+    }
+    return folder.find(L'\\') == std::wstring_view::npos;
+}
+
+bool is_same_or_inside(std::wstring_view inner, std::wstring_view outer) {
+    if (outer.empty() || inner.size() < outer.size())
+        return false;
+    if (!same_text(inner.substr(0, outer.size()), outer))
+        return false;
+    return inner.size() == outer.size() || inner[outer.size()] == L'\\';
+}
+
+FolderVerdict judge_folder(const FolderFacts &facts) {
+    const auto &forms = facts.install_forms;
+    if (facts.install_dir.empty() || facts.cut_short || forms.empty())
+        return FolderVerdict::unknown_folder;
+    if (facts.install_dir.find_first_of(L"%!") != std::wstring::npos)
+        return FolderVerdict::expanding_character;
+    if (std::any_of(forms.begin(), forms.end(), names_a_root))
+        return FolderVerdict::drive_root;
+    for (const std::wstring &own : facts.protected_forms)
+        for (const std::wstring &form : forms)
+            if (is_same_or_inside(own, form))
+                return FolderVerdict::own_folder;
+    if (!facts.holds_programs)
+        return FolderVerdict::no_programs;
+    return FolderVerdict::installation;
+}
+
+FolderFacts gather_folder_facts(const std::wstring &install_dir, bool cut_short) {
+    FolderFacts facts;
+    facts.install_dir = install_dir;
+    facts.cut_short = cut_short;
+    if (install_dir.empty())
+        return facts;
+    add_forms(facts.install_forms, install_dir);
+    for (const KNOWNFOLDERID *id : PROTECTED_KNOWN_FOLDERS)
+        add_forms(facts.protected_forms, known_folder(*id));
+    add_forms(facts.protected_forms, temp_folder());
+    add_forms(facts.protected_forms, windows_temp_folder());
+    facts.holds_programs =
+        std::any_of(PROGRAM_NAMES.begin(), PROGRAM_NAMES.end(),
+                    [&](const wchar_t *name) { return is_file(install_dir + L"\\" + name); });
+    return facts;
+}
+
+} // namespace vek::uninstall

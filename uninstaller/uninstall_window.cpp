@@ -1,0 +1,148 @@
+#include "uninstall_window.hpp"
+
+#include "uninstall_look.hpp"
+
+namespace vek::uninstall {
+
+namespace {
+
+constexpr DWORD WINDOW_STYLE = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX; // fixed size
+constexpr DWORD BUTTON_STYLE = WS_CHILD | WS_VISIBLE | BS_OWNERDRAW;
+
+constexpr const wchar_t *SUCCESS_TEXT =
+    L"VEK Varuvid đã được gỡ cài đặt hoàn toàn khỏi máy tính của bạn.";
+constexpr const wchar_t *SUCCESS_TITLE = L"Gỡ cài đặt thành công";
+
+int message_box(HWND owner, const std::wstring &text, const std::wstring &title, UINT flags) {
+    return MessageBoxW(owner, text.c_str(), title.c_str(), flags);
+}
+
+// The box text when the folder is left in place, naming it.
+std::wstring folder_kept_text(const std::wstring &install_dir) {
+    return L"Các lối tắt và mục gỡ cài đặt của VEK Varuvid đã được xóa.\n\n"
+           L"Các tệp chương trình vẫn được giữ nguyên trong thư mục:\n" +
+           install_dir +
+           L"\n\nThư mục này không phải là thư mục cài đặt riêng của VEK Varuvid nên không bị "
+           L"xóa.";
+}
+
+} // namespace
+
+UninstallActions system_actions() {
+    return {run_uninstall, start_deferred_removal, message_box};
+}
+
+const UninstallWindow::MessageRoute UninstallWindow::ROUTES[] = {
+    {WM_CREATE, &UninstallWindow::on_create},      {WM_PAINT, &UninstallWindow::on_paint},
+    {WM_DRAWITEM, &UninstallWindow::on_draw_item}, {WM_COMMAND, &UninstallWindow::on_command},
+    {WM_DESTROY, &UninstallWindow::on_destroy},
+};
+
+UninstallWindow::UninstallWindow(UninstallActions actions) : actions_(std::move(actions)) {}
+
+UninstallWindow::~UninstallWindow() {
+    if (hwnd_)
+        DestroyWindow(hwnd_);
+}
+
+bool UninstallWindow::register_class(HINSTANCE instance) {
+    WNDCLASSEXW window_class{};
+    window_class.cbSize = sizeof window_class;
+    window_class.lpfnWndProc = uninstall_window_proc;
+    window_class.hInstance = instance;
+    window_class.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(101));
+    window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    window_class.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    window_class.lpszClassName = WINDOW_CLASS;
+    return RegisterClassExW(&window_class) != 0;
+}
+
+bool UninstallWindow::create(HINSTANCE instance) {
+    instance_ = instance;
+    const int x = (GetSystemMetrics(SM_CXSCREEN) - WINDOW_WIDTH) / 2;
+    const int y = (GetSystemMetrics(SM_CYSCREEN) - WINDOW_HEIGHT) / 2;
+    if (!CreateWindowExW(WS_EX_APPWINDOW, WINDOW_CLASS, WINDOW_TITLE, WINDOW_STYLE, x, y,
+                         WINDOW_WIDTH, WINDOW_HEIGHT, nullptr, nullptr, instance, this))
+        return false;
+    ShowWindow(hwnd_, SW_SHOW);
+    UpdateWindow(hwnd_);
+    return true;
+}
+
+LRESULT CALLBACK UninstallWindow::uninstall_window_proc(HWND hwnd, UINT message, WPARAM wparam,
+                                                        LPARAM lparam) {
+    if (message == WM_NCCREATE) {
+        auto *self = static_cast<UninstallWindow *>(
+            reinterpret_cast<const CREATESTRUCTW *>(lparam)->lpCreateParams);
+        self->hwnd_ = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto *self = reinterpret_cast<UninstallWindow *>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (message == WM_NCDESTROY && self) {
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        self->hwnd_ = nullptr;
+    }
+    if (self)
+        for (const MessageRoute &route : ROUTES)
+            if (route.message == message)
+                return (self->*route.handler)(wparam, lparam);
+    return DefWindowProcW(hwnd, message, wparam, lparam);
+}
+
+LRESULT UninstallWindow::on_create(WPARAM, LPARAM) {
+    for (const ButtonLook &button : BUTTONS)
+        CreateWindowExW(0, L"BUTTON", button.caption, BUTTON_STYLE, button.x, button.y,
+                        button.width, button.height, hwnd_,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(button.id)), instance_,
+                        nullptr);
+    return 0;
+}
+
+LRESULT UninstallWindow::on_paint(WPARAM, LPARAM) {
+    PAINTSTRUCT paint;
+    const HDC dc = BeginPaint(hwnd_, &paint);
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    paint_client(dc, client.right - client.left, client.bottom - client.top);
+    EndPaint(hwnd_, &paint);
+    return 0;
+}
+
+LRESULT UninstallWindow::on_draw_item(WPARAM, LPARAM lparam) {
+    draw_button(*reinterpret_cast<const DRAWITEMSTRUCT *>(lparam));
+    return TRUE;
+}
+
+LRESULT UninstallWindow::on_command(WPARAM wparam, LPARAM) {
+    switch (LOWORD(wparam)) {
+    case IDC_UNINSTALL_CANCEL:
+        DestroyWindow(hwnd_);
+        break;
+    case IDC_UNINSTALL:
+        uninstall();
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+LRESULT UninstallWindow::on_destroy(WPARAM, LPARAM) {
+    PostQuitMessage(0);
+    return 0;
+}
+
+void UninstallWindow::uninstall() {
+    const UninstallOutcome outcome = actions_.run_uninstall();
+    if (outcome.removable()) {
+        actions_.show_message(hwnd_, SUCCESS_TEXT, SUCCESS_TITLE, MB_OK | MB_ICONINFORMATION);
+        actions_.start_deferred_removal(outcome.install_dir);
+    } else {
+        actions_.show_message(hwnd_, folder_kept_text(outcome.install_dir), WINDOW_TITLE,
+                              MB_OK | MB_ICONINFORMATION);
+    }
+    // Ends the program well inside the removal's one-second wait.
+    DestroyWindow(hwnd_);
+}
+
+} // namespace vek::uninstall
