@@ -1,5 +1,5 @@
 // BrowserCacheModule: cache folders found under the browsers' profile folders.
-#include "module_support.hpp"
+#include "folder_lists.hpp"
 
 #include "vek/error_text.hpp"
 #include "vek/file_status.hpp"
@@ -74,8 +74,7 @@ std::string BrowserCacheModule::description() const {
            "cookies & logins intact)";
 }
 
-void BrowserCacheModule::collect_chromium_cache_dirs(
-    FolderList &folders, const std::filesystem::path &user_data_root) const {
+void collect_chromium_cache_dirs(FolderList &folders, const std::filesystem::path &user_data_root) {
     if (user_data_root.empty() || !detail::folder_exists(folders.errors, user_data_root))
         return;
     list_entries(folders, user_data_root,
@@ -91,7 +90,7 @@ void BrowserCacheModule::collect_chromium_cache_dirs(
         folders.folders.push_back(child(user_data_root, cache));
 }
 
-FolderList BrowserCacheModule::folder_list() const {
+FolderList browser_cache_folders() {
     FolderList list;
     detail::BaseFolders bases;
     for (const FolderEntry &entry : CHROMIUM_USER_DATA_DIRS) {
@@ -113,18 +112,8 @@ FolderList BrowserCacheModule::folder_list() const {
     return list;
 }
 
-utils::ModuleStats BrowserCacheModule::walk_folders(const utils::ScanOptions &options,
-                                                    bool do_clean) {
-    return detail::walk_collected(
-        *this, [this] { return folder_list(); }, options, do_clean);
-}
-
-utils::ModuleStats BrowserCacheModule::scan(const utils::ScanOptions &options) {
-    return walk_folders(options, false);
-}
-
-utils::ModuleStats BrowserCacheModule::clean(const utils::ScanOptions &options) {
-    return walk_folders(options, true);
+FolderList BrowserCacheModule::folder_list() const {
+    return browser_cache_folders();
 }
 
 } // namespace vek::cleaner

@@ -1,6 +1,7 @@
 #include "vek/directory_walk.hpp"
 
 #include "directory_walk_internal.hpp"
+#include "failure_guard.hpp"
 #include "vek/deletion.hpp"
 #include "vek/error_text.hpp"
 #include "vek/name_filters.hpp"
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <exception>
 #include <vector>
 
 namespace vek::utils {
@@ -59,19 +59,6 @@ void append_error(ModuleStats &stats, std::string line) noexcept {
         stats.errors.push_back(std::move(line));
     } catch (...) {
     }
-}
-
-std::string describe(const std::exception_ptr &failure) noexcept {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception &e) {
-        try {
-            return e.what();
-        } catch (...) {
-        }
-    } catch (...) {
-    }
-    return "unknown error";
 }
 
 // The exclusion test on the path's UTF-8 text, A to Z in either case. A
@@ -169,7 +156,7 @@ public:
             if (remember_folders_ && !cancelled())
                 remove_empty_folders();
         } catch (...) {
-            append_error(stats_, describe(std::current_exception()));
+            append_error(stats_, detail::current_failure_text());
         }
         return std::move(stats_);
     }
@@ -207,7 +194,7 @@ private:
             try {
                 enter = handle_entry(level, entry, kind, child);
             } catch (...) {
-                append_error(stats_, describe(std::current_exception()));
+                append_error(stats_, detail::current_failure_text());
                 enter = kind == EntryKind::folder && !child.dir.empty();
             }
             if (enter)
@@ -442,7 +429,7 @@ ModuleStats scan_directory(FolderAccess &access, const std::filesystem::path &ro
         return Walk(access, options, do_clean, module_name).run(root);
     } catch (...) {
         ModuleStats stats;
-        append_error(stats, describe(std::current_exception()));
+        append_error(stats, detail::current_failure_text());
         return stats;
     }
 }

@@ -1,6 +1,6 @@
 // SystemTempModule, WindowsCacheModule and AppCacheModule: fixed folder lists
 // walked by the common loop.
-#include "module_support.hpp"
+#include "folder_lists.hpp"
 
 #include "vek/system_folders.hpp"
 
@@ -19,7 +19,7 @@ std::string SystemTempModule::description() const {
            "Prefetch)";
 }
 
-FolderList SystemTempModule::folder_list() const {
+FolderList system_temp_folders(const ElevationCheck &elevated) {
     FolderList list;
     try {
         detail::add_folder(list, utils::user_temp_dir());
@@ -34,18 +34,8 @@ FolderList SystemTempModule::folder_list() const {
     return list;
 }
 
-utils::ModuleStats SystemTempModule::walk_folders(const utils::ScanOptions &options,
-                                                  bool do_clean) {
-    return detail::walk_collected(
-        *this, [this] { return folder_list(); }, options, do_clean);
-}
-
-utils::ModuleStats SystemTempModule::scan(const utils::ScanOptions &options) {
-    return walk_folders(options, false);
-}
-
-utils::ModuleStats SystemTempModule::clean(const utils::ScanOptions &options) {
-    return walk_folders(options, true);
+FolderList SystemTempModule::folder_list() const {
+    return system_temp_folders(elevated);
 }
 
 std::string WindowsCacheModule::name() const {
@@ -59,7 +49,7 @@ std::string WindowsCacheModule::description() const {
            "logs";
 }
 
-FolderList WindowsCacheModule::folder_list() const {
+FolderList windows_cache_folders() {
     FolderList list;
     detail::BaseFolders bases;
     for (const FolderEntry &entry : WINDOWS_CACHE_DIRS)
@@ -67,18 +57,8 @@ FolderList WindowsCacheModule::folder_list() const {
     return list;
 }
 
-utils::ModuleStats WindowsCacheModule::walk_folders(const utils::ScanOptions &options,
-                                                    bool do_clean) {
-    return detail::walk_collected(
-        *this, [this] { return folder_list(); }, options, do_clean);
-}
-
-utils::ModuleStats WindowsCacheModule::scan(const utils::ScanOptions &options) {
-    return walk_folders(options, false);
-}
-
-utils::ModuleStats WindowsCacheModule::clean(const utils::ScanOptions &options) {
-    return walk_folders(options, true);
+FolderList WindowsCacheModule::folder_list() const {
+    return windows_cache_folders();
 }
 
 std::string AppCacheModule::name() const {
@@ -91,7 +71,7 @@ std::string AppCacheModule::description() const {
     return "Caches from Spotify, Discord, VS Code, Steam, Slack, Telegram, Pip, Npm, and NuGet";
 }
 
-FolderList AppCacheModule::folder_list() const {
+FolderList app_cache_folders() {
     FolderList list;
     detail::BaseFolders bases;
     for (const FolderEntry &entry : APP_CACHE_DIRS)
@@ -99,17 +79,8 @@ FolderList AppCacheModule::folder_list() const {
     return list;
 }
 
-utils::ModuleStats AppCacheModule::walk_folders(const utils::ScanOptions &options, bool do_clean) {
-    return detail::walk_collected(
-        *this, [this] { return folder_list(); }, options, do_clean);
-}
-
-utils::ModuleStats AppCacheModule::scan(const utils::ScanOptions &options) {
-    return walk_folders(options, false);
-}
-
-utils::ModuleStats AppCacheModule::clean(const utils::ScanOptions &options) {
-    return walk_folders(options, true);
+FolderList AppCacheModule::folder_list() const {
+    return app_cache_folders();
 }
 
 } // namespace vek::cleaner

@@ -1,15 +1,15 @@
-#include "module_support.hpp"
+#include "folder_walk.hpp"
 
+#include "failure_guard.hpp"
 #include "vek/directory_walk.hpp"
-#include "vek/error_text.hpp"
-#include "vek/file_status.hpp"
+#include "vek/modules.hpp"
 #include "vek/path_text.hpp"
-#include "vek/system_folders.hpp"
-#include "vek/text.hpp"
 
 #include <utility>
 
 namespace vek::cleaner {
+
+using utils::detail::guarded;
 
 std::filesystem::path folder_path(const std::filesystem::path &base,
                                   const FolderComponents &components) {
@@ -29,7 +29,7 @@ utils::ModuleStats walk_folder_list(FolderList list, const utils::ScanOptions &o
     utils::ModuleStats result;
     result.errors = std::move(list.errors);
     for (const auto &folder : list.folders) {
-        detail::guarded(result.errors, [&] {
+        guarded(result.errors, [&] {
             utils::ScanOptions copy = options;
             copy.remove_empty_dirs = true;
             utils::merge_stats(result, utils::scan_directory(folder, copy, do_clean, module_name));
@@ -38,78 +38,20 @@ utils::ModuleStats walk_folder_list(FolderList list, const utils::ScanOptions &o
     return result;
 }
 
-bool is_chromium_profile_name(std::wstring_view name) noexcept {
-    constexpr std::wstring_view NUMBERED = L"Profile ";
-    return name == L"Default" || name == L"System Profile" ||
-           (name.size() >= NUMBERED.size() && name.substr(0, NUMBERED.size()) == NUMBERED);
+utils::ModuleStats FolderListModule::walk_folders(const utils::ScanOptions &options,
+                                                  bool do_clean) {
+    utils::ModuleStats result;
+    guarded(result.errors,
+            [&] { result = walk_folder_list(folder_list(), options, do_clean, name()); });
+    return result;
 }
 
-namespace detail {
-
-const std::filesystem::path &BaseFolders::get(BaseFolder base) {
-    auto &slot = found[static_cast<std::size_t>(base)];
-    if (!slot) {
-        switch (base) {
-        case BaseFolder::local_app_data:
-            slot = utils::local_app_data_dir();
-            break;
-        case BaseFolder::roaming_app_data:
-            slot = utils::roaming_app_data_dir();
-            break;
-        case BaseFolder::program_data:
-            slot = utils::program_data_dir();
-            break;
-        case BaseFolder::user_profile:
-            slot = utils::user_profile_dir();
-            break;
-        case BaseFolder::windows:
-            slot = utils::windows_dir();
-            break;
-        case BaseFolder::windows_temp:
-            slot = utils::windows_temp_dir();
-            break;
-        }
-    }
-    return *slot;
+utils::ModuleStats FolderListModule::scan(const utils::ScanOptions &options) {
+    return walk_folders(options, false);
 }
 
-void add_folder(FolderList &list, const std::filesystem::path &folder) {
-    if (!folder.empty())
-        list.folders.push_back(folder);
+utils::ModuleStats FolderListModule::clean(const utils::ScanOptions &options) {
+    return walk_folders(options, true);
 }
-
-void add_entry(FolderList &list, BaseFolders &bases, const FolderEntry &entry) {
-    add_folder(list, folder_path(bases.get(entry.base), entry.components));
-}
-
-std::string narrow(const std::filesystem::path &path) {
-    return utils::to_utf8_lossy(path.native());
-}
-
-bool folder_exists(std::vector<std::string> &errors, const std::filesystem::path &folder) {
-    const utils::FileStatus status =
-        utils::status_following_links(utils::to_long_path(folder.native()));
-    if (status.error == 0)
-        return true;
-    if (!utils::is_not_found_error(status.error))
-        errors.push_back("Cannot access " + narrow(folder) + ": " +
-                         utils::system_error_text(status.error));
-    return false;
-}
-
-void append_current_failure(std::vector<std::string> &errors) noexcept {
-    try {
-        try {
-            throw;
-        } catch (const std::exception &e) {
-            errors.emplace_back(e.what());
-        } catch (...) {
-            errors.emplace_back("unknown error");
-        }
-    } catch (...) {
-    }
-}
-
-} // namespace detail
 
 } // namespace vek::cleaner

@@ -1,5 +1,6 @@
 // PatternFileModule: leftovers by extension or name under its scan roots.
-#include "module_support.hpp"
+#include "failure_guard.hpp"
+#include "folder_lists.hpp"
 
 #include "vek/directory_walk.hpp"
 
@@ -28,19 +29,13 @@ std::string PatternFileModule::description() const {
 }
 
 std::vector<std::filesystem::path> PatternFileModule::walk_roots() const {
-    if (!roots.empty())
-        return roots;
-    FolderList defaults;
-    detail::BaseFolders bases;
-    for (const FolderEntry &entry : PATTERN_DEFAULT_ROOTS)
-        detail::add_entry(defaults, bases, entry);
-    return std::move(defaults.folders);
+    return roots.empty() ? pattern_default_roots() : roots;
 }
 
 utils::ModuleStats PatternFileModule::walk_folders(const utils::ScanOptions &options,
                                                    bool do_clean) {
     utils::ModuleStats result;
-    detail::guarded(result.errors, [&] {
+    utils::detail::guarded(result.errors, [&] {
         // One copy for every root; emptied folders stay unless the caller asked.
         utils::ScanOptions copy = options;
         fill_if_empty(copy.extensions, PATTERN_DEFAULT_EXTENSIONS);
@@ -50,7 +45,7 @@ utils::ModuleStats PatternFileModule::walk_folders(const utils::ScanOptions &opt
             copy.min_age_hours = PATTERN_DEFAULT_MIN_AGE_HOURS;
         const std::string module_name = name();
         for (const auto &root : walk_roots()) {
-            detail::guarded(result.errors, [&] {
+            utils::detail::guarded(result.errors, [&] {
                 if (detail::folder_exists(result.errors, root))
                     utils::merge_stats(result,
                                        utils::scan_directory(root, copy, do_clean, module_name));

@@ -1,7 +1,10 @@
 // RecycleBinModule: asks the shell instead of walking folders.
-#include "module_support.hpp"
+#include "failure_guard.hpp"
+#include "vek/modules.hpp"
 
 namespace vek::cleaner {
+
+using utils::detail::guarded;
 
 namespace {
 
@@ -24,7 +27,7 @@ std::string RecycleBinModule::description() const {
 // The bin is never listed item by item and takes no filter, age or cancel flag.
 utils::ModuleStats RecycleBinModule::scan(const utils::ScanOptions &) {
     utils::ModuleStats result;
-    detail::guarded(result.errors, [&] {
+    guarded(result.errors, [&] {
         const utils::RecycleBinInfo info = shell.query ? shell.query() : utils::RecycleBinInfo{};
         result.examined = count_of(info.item_count);
         result.matched_count = result.examined;
@@ -38,15 +41,15 @@ utils::ModuleStats RecycleBinModule::clean(const utils::ScanOptions &options) {
     if (result.matched_count == 0)
         return result;
     bool emptied = false;
-    detail::guarded(result.errors, [&] { emptied = shell.empty && shell.empty(); });
+    guarded(result.errors, [&] { emptied = shell.empty && shell.empty(); });
     if (emptied) {
         // The figures of the scan just taken: the emptied bin has none left.
         result.cleaned_count = result.matched_count;
         result.cleaned_bytes = result.matched_bytes;
     } else {
         result.failed = result.matched_count;
-        detail::guarded(result.errors,
-                        [&] { result.errors.emplace_back("Failed to empty Windows Recycle Bin"); });
+        guarded(result.errors,
+                [&] { result.errors.emplace_back("Failed to empty Windows Recycle Bin"); });
     }
     return result;
 }

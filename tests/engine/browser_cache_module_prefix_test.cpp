@@ -1,6 +1,7 @@
 // BrowserCacheModule on browser folders built like the real ones, found
 // through the prefix's known folders.
 #include "vek/error_text.hpp"
+#include "folder_lists.hpp"
 #include "vek/modules.hpp"
 
 #include "prefix_state.hpp"
@@ -135,7 +136,7 @@ TEST(BrowserCacheModule, FolderListFollowsTheTablesAndTheListings) {
             for (const wchar_t *cache : FIREFOX_CACHES)
                 expected.push_back(browsers.firefox.wstring() + L"\\" + name + L"\\" + cache);
 
-    const auto list = BrowserCacheModule().folder_list();
+    const auto list = browser_cache_folders();
     EXPECT_EQ(list.folders, expected);
     EXPECT_TRUE(list.errors.empty());
 }
@@ -182,7 +183,7 @@ TEST(BrowserCacheModule, AnEmptyBaseLeavesItsBrowsersOut) {
         FolderSandbox sandbox;
         Browsers browsers(sandbox);
         sandbox.fail_known_folder(KnownFolder::local_app_data);
-        const auto list = BrowserCacheModule().folder_list();
+        const auto list = browser_cache_folders();
         // Only the Opera folders are examined (Opera GX is not installed).
         EXPECT_EQ(list.folders, chromium_expected(browsers.opera));
     }
@@ -190,10 +191,10 @@ TEST(BrowserCacheModule, AnEmptyBaseLeavesItsBrowsersOut) {
         FolderSandbox sandbox;
         Browsers browsers(sandbox);
         sandbox.fail_known_folder(KnownFolder::roaming_app_data);
-        for (const auto &folder : BrowserCacheModule().folder_list().folders)
+        for (const auto &folder : browser_cache_folders().folders)
             EXPECT_EQ(folder.native().find(sandbox.roaming().native()), std::wstring::npos)
                 << folder.string();
-        EXPECT_EQ(BrowserCacheModule().folder_list().folders.size(), 27u + 9u + 6u);
+        EXPECT_EQ(browser_cache_folders().folders.size(), 27u + 9u + 6u);
     }
 }
 
@@ -222,7 +223,7 @@ TEST(BrowserCacheModule, UserDataFolderWhoseExistenceCannotBeToldIsOneLineEach) 
     FolderSandbox sandbox;
     Browsers browsers(sandbox);
     sandbox.fail_known_folder(KnownFolder::local_app_data, server);
-    const auto list = BrowserCacheModule().folder_list();
+    const auto list = browser_cache_folders();
     EXPECT_EQ(list.folders, chromium_expected(browsers.opera));
     const char *const folders[] = {"\\Google\\Chrome\\User Data", "\\Microsoft\\Edge\\User Data",
                                    "\\BraveSoftware\\Brave-Browser\\User Data",

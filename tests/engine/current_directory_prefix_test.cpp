@@ -1,5 +1,6 @@
 // With every base folder that can be unresolvable unresolved, no module may
 // reach into the current directory, however inviting its contents.
+#include "folder_lists.hpp"
 #include "vek/modules.hpp"
 
 #include "prefix_state.hpp"
@@ -91,13 +92,13 @@ TEST(CurrentDirectory, NoModuleTouchesItWhenTheBasesAreUnresolvable) {
     AppCacheModule app_cache;
     BrowserCacheModule browsers;
     PatternFileModule patterns;
-    for (const auto &list : {windows_cache.folder_list(), app_cache.folder_list(),
-                             browsers.folder_list(), FolderList{patterns.walk_roots(), {}}})
+    for (const auto &list : {windows_cache_folders(), app_cache_folders(),
+                             browser_cache_folders(), FolderList{patterns.walk_roots(), {}}})
         for (const auto &folder : list.folders)
             EXPECT_TRUE(is_absolute_folder(folder)) << folder.string();
-    EXPECT_EQ(windows_cache.folder_list().folders.size(), 7u);
-    EXPECT_TRUE(app_cache.folder_list().folders.empty());
-    EXPECT_TRUE(browsers.folder_list().folders.empty());
+    EXPECT_EQ(windows_cache_folders().folders.size(), 7u);
+    EXPECT_TRUE(app_cache_folders().folders.empty());
+    EXPECT_TRUE(browser_cache_folders().folders.empty());
     EXPECT_EQ(patterns.walk_roots().size(), 1u);
 
     std::vector<ICleanerModule *> modules = {&windows_cache, &app_cache, &browsers, &patterns};

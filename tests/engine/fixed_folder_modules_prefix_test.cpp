@@ -1,5 +1,6 @@
 // SystemTempModule, WindowsCacheModule and AppCacheModule on the prefix's own
 // known folders, pointed at test trees.
+#include "folder_lists.hpp"
 #include "vek/modules.hpp"
 
 #include "prefix_state.hpp"
@@ -93,13 +94,12 @@ std::vector<std::wstring> app_cache_dirs(const std::wstring &local, const std::w
 TEST(FixedFolderLists, WindowsCachesInTableOrderWithoutTheEmptyBase) {
     FolderSandbox sandbox;
     const auto all = windows_cache_dirs(sandbox.local(), sandbox.program_data(), windows());
-    WindowsCacheModule module;
-    auto list = module.folder_list();
+    auto list = windows_cache_folders();
     EXPECT_EQ(texts(list), all);
     EXPECT_TRUE(list.errors.empty());
 
     sandbox.fail_known_folder(KnownFolder::local_app_data);
-    EXPECT_EQ(texts(module.folder_list()), without(all, {1, 2, 3, 11}));
+    EXPECT_EQ(texts(windows_cache_folders()), without(all, {1, 2, 3, 11}));
 }
 
 TEST(FixedFolderLists, AppCachesInTableOrderWithoutEachEmptyBase) {
@@ -115,10 +115,9 @@ TEST(FixedFolderLists, AppCachesInTableOrderWithoutEachEmptyBase) {
     for (const auto &c : cases) {
         FolderSandbox sandbox;
         const auto all = app_cache_dirs(sandbox.local(), sandbox.roaming(), sandbox.profile());
-        AppCacheModule module;
-        EXPECT_EQ(texts(module.folder_list()), all);
+        EXPECT_EQ(texts(app_cache_folders()), all);
         sandbox.fail_known_folder(c.failing);
-        EXPECT_EQ(texts(module.folder_list()), without(all, c.left_out));
+        EXPECT_EQ(texts(app_cache_folders()), without(all, c.left_out));
     }
 }
 
@@ -126,7 +125,7 @@ TEST(FixedFolderLists, BaseEndingInABackslashGetsNoSecondOne) {
     FolderSandbox sandbox;
     const std::wstring local = sandbox.local().wstring() + L"\\";
     sandbox.fail_known_folder(KnownFolder::local_app_data, local);
-    EXPECT_EQ(WindowsCacheModule().folder_list().folders.front().native(), local + L"CrashDumps");
+    EXPECT_EQ(windows_cache_folders().folders.front().native(), local + L"CrashDumps");
 }
 
 TEST(FixedFolderLists, SystemTempAsksForElevationAtEveryCall) {
@@ -134,19 +133,19 @@ TEST(FixedFolderLists, SystemTempAsksForElevationAtEveryCall) {
     EnvironmentOverride tmp(L"TMP", temp.path().wstring());
     bool elevated = true;
     int asked = 0;
-    SystemTempModule module([&] {
+    const ElevationCheck check = [&] {
         ++asked;
         return elevated;
-    });
+    };
     const std::vector<std::wstring> three = {temp.path().wstring() + L"\\", windows() + L"\\Temp",
                                              windows() + L"\\Prefetch"};
-    EXPECT_EQ(texts(module.folder_list()), three);
+    EXPECT_EQ(texts(system_temp_folders(check)), three);
     elevated = false;
-    EXPECT_EQ(texts(module.folder_list()), without(three, {3}));
+    EXPECT_EQ(texts(system_temp_folders(check)), without(three, {3}));
     EXPECT_EQ(asked, 2);
 
     // Under Wine the real check answers elevated.
-    EXPECT_EQ(texts(SystemTempModule().folder_list()).size(),
+    EXPECT_EQ(texts(system_temp_folders(vek::utils::is_running_as_admin)).size(),
               vek::utils::is_running_as_admin() ? 3u : 2u);
 }
 
@@ -155,7 +154,7 @@ TEST(FixedFolderLists, SystemTempRecordsAMissingTemporaryFolderAndGoesOn) {
     EnvironmentOverride tmp(L"TMP", std::nullopt);
     EnvironmentOverride temp(L"TEMP", std::nullopt);
     SystemTempModule module([] { return true; });
-    const auto list = module.folder_list();
+    const auto list = system_temp_folders([] { return true; });
     EXPECT_EQ(texts(list),
               (std::vector<std::wstring>{windows() + L"\\Temp", windows() + L"\\Prefetch"}));
     ASSERT_EQ(list.errors.size(), 1u);

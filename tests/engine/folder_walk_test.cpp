@@ -1,6 +1,7 @@
 // The loop the folder modules share, and the Chromium profile collection, on
 // folders given directly.
 #include "vek/error_text.hpp"
+#include "folder_lists.hpp"
 #include "vek/modules.hpp"
 
 #include "file_batch.hpp"
@@ -136,7 +137,7 @@ TEST(WalkFolderList, CollectionErrorsComeFirstAndFiltersPassThrough) {
 std::vector<std::filesystem::path> chromium_folders(const std::filesystem::path &root,
                                                     std::vector<std::string> *errors = nullptr) {
     FolderList list;
-    BrowserCacheModule().collect_chromium_cache_dirs(list, root);
+    collect_chromium_cache_dirs(list, root);
     if (errors)
         *errors = list.errors;
     else

@@ -1,5 +1,6 @@
 // The six modules' texts and start state, and the table constants.
-#include "vek/module_tables.hpp"
+#include "folder_lists.hpp"
+#include "module_tables.hpp"
 #include "vek/modules.hpp"
 
 #include <gtest/gtest.h>

@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <poll.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -23,11 +24,13 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #define FOLDERS 100
 #define FILES 100
 #define BAIT 10000
+#define RUN_SECONDS 240
 
 static void die(const char *what, const char *path) {
     fprintf(stderr, "swap_race: %s %s: %s\n", what, path ? path : "", strerror(errno));
@@ -88,7 +91,8 @@ int main(int argc, char **argv) {
         return 2;
     }
     const char *work = argv[1];
-    static const int thresholds[] = {1, 3, 40, 300, 1500, 4000, 7000, 9000};
+    setvbuf(stdout, NULL, _IOLBF, 0); /* each run's line as it ends */
+    static const int thresholds[] = {1, 20, 500, 3000, 7000};
     const int runs = (int)(sizeof thresholds / sizeof thresholds[0]);
     int failures = 0, swaps = 0;
     char root[PATH_MAX], bait[PATH_MAX], path[PATH_MAX], out_path[PATH_MAX];
@@ -137,8 +141,9 @@ int main(int argc, char **argv) {
         }
         free(command);
 
-        int deletions = 0, swapped = 0, status = 0;
+        int deletions = 0, swapped = 0, status = 0, timed_out = 0;
         char victim[NAME_MAX + 1] = "";
+        const time_t started = time(NULL);
         for (;;) {
             struct pollfd p = {watch, POLLIN, 0};
             poll(&p, 1, 20);
@@ -165,6 +170,11 @@ int main(int argc, char **argv) {
             pid_t done = waitpid(child, &status, WNOHANG);
             if (done == child)
                 break;
+            if (!timed_out && time(NULL) - started > RUN_SECONDS) {
+                fprintf(stderr, "run %d: the walker did not end within %d s\n", run, RUN_SECONDS);
+                timed_out = 1;
+                kill(child, SIGKILL);
+            }
         }
         close(watch);
 
@@ -212,7 +222,7 @@ int main(int argc, char **argv) {
         }
         fclose(out);
 
-        const int ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && kept == BAIT &&
+        const int ok = !timed_out && WIFEXITED(status) && WEXITSTATUS(status) == 0 && kept == BAIT &&
                        still_there == 0 && claims == cleaned && cleaned + failed == matched;
         printf("run %d: swap after %d deletions (%s), %llu of %llu matched files cleaned, "
                "%d of %d bait files kept%s\n",

@@ -7,27 +7,12 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace vek::cleaner {
 
-// The folders one scan or clean walks, in walk order, and the error lines of
-// their collection. Built afresh by every call; no folder on an empty base.
-struct FolderList {
-    std::vector<std::filesystem::path> folders;
-    std::vector<std::string> errors;
-};
-
-// The loop the folder modules share: starts from the collection's error lines,
-// walks each folder with a copy of `options` that removes the sub-folders it
-// empties, adds up the counters and appends errors and items in folder order.
-utils::ModuleStats walk_folder_list(FolderList list, const utils::ScanOptions &options,
-                                    bool do_clean, const std::string &module_name);
-
-// "Default", "System Profile", or "Profile " followed by anything; case-sensitive.
-bool is_chromium_profile_name(std::wstring_view name) noexcept;
+struct FolderList;
 
 // Answers whether the program runs elevated.
 using ElevationCheck = std::function<bool()>;
@@ -38,7 +23,22 @@ struct RecycleBinShell {
     std::function<bool()> empty = utils::empty_recycle_bin;
 };
 
-class SystemTempModule final : public ICleanerModule {
+// A module that walks a list of folders it looks up at every call: scan and
+// clean walk each folder in turn and remove the sub-folders a clean empties.
+// A module gives only its list.
+class FolderListModule : public ICleanerModule {
+public:
+    utils::ModuleStats scan(const utils::ScanOptions &options) final;
+    utils::ModuleStats clean(const utils::ScanOptions &options) final;
+
+protected:
+    virtual FolderList folder_list() const = 0;
+
+private:
+    utils::ModuleStats walk_folders(const utils::ScanOptions &options, bool do_clean);
+};
+
+class SystemTempModule final : public FolderListModule {
 public:
     // `elevated` stands for the administrator check; Wine runs every process
     // elevated, so only a replacement can show the non-elevated folder list.
@@ -47,49 +47,42 @@ public:
     std::string name() const override;
     std::string category() const override;
     std::string description() const override;
-    utils::ModuleStats scan(const utils::ScanOptions &options) override;
-    utils::ModuleStats clean(const utils::ScanOptions &options) override;
-    utils::ModuleStats walk_folders(const utils::ScanOptions &options, bool do_clean);
-    FolderList folder_list() const;
+
+protected:
+    FolderList folder_list() const override;
 
 private:
     ElevationCheck elevated;
 };
 
-class WindowsCacheModule final : public ICleanerModule {
+class WindowsCacheModule final : public FolderListModule {
 public:
     std::string name() const override;
     std::string category() const override;
     std::string description() const override;
-    utils::ModuleStats scan(const utils::ScanOptions &options) override;
-    utils::ModuleStats clean(const utils::ScanOptions &options) override;
-    utils::ModuleStats walk_folders(const utils::ScanOptions &options, bool do_clean);
-    FolderList folder_list() const;
+
+protected:
+    FolderList folder_list() const override;
 };
 
-class BrowserCacheModule final : public ICleanerModule {
+class BrowserCacheModule final : public FolderListModule {
 public:
     std::string name() const override;
     std::string category() const override;
     std::string description() const override;
-    utils::ModuleStats scan(const utils::ScanOptions &options) override;
-    utils::ModuleStats clean(const utils::ScanOptions &options) override;
-    utils::ModuleStats walk_folders(const utils::ScanOptions &options, bool do_clean);
-    FolderList folder_list() const;
-    // Appends the cache folders of one Chromium user-data folder.
-    void collect_chromium_cache_dirs(FolderList &folders,
-                                     const std::filesystem::path &user_data_root) const;
+
+protected:
+    FolderList folder_list() const override;
 };
 
-class AppCacheModule final : public ICleanerModule {
+class AppCacheModule final : public FolderListModule {
 public:
     std::string name() const override;
     std::string category() const override;
     std::string description() const override;
-    utils::ModuleStats scan(const utils::ScanOptions &options) override;
-    utils::ModuleStats clean(const utils::ScanOptions &options) override;
-    utils::ModuleStats walk_folders(const utils::ScanOptions &options, bool do_clean);
-    FolderList folder_list() const;
+
+protected:
+    FolderList folder_list() const override;
 };
 
 class RecycleBinModule final : public ICleanerModule {
@@ -116,7 +109,6 @@ public:
     std::string description() const override;
     utils::ModuleStats scan(const utils::ScanOptions &options) override;
     utils::ModuleStats clean(const utils::ScanOptions &options) override;
-    utils::ModuleStats walk_folders(const utils::ScanOptions &options, bool do_clean);
 
     void add_root(const std::filesystem::path &root) { roots.push_back(root); }
     void clear_roots() { roots.clear(); }
@@ -125,6 +117,7 @@ public:
     std::vector<std::filesystem::path> walk_roots() const;
 
 private:
+    utils::ModuleStats walk_folders(const utils::ScanOptions &options, bool do_clean);
     std::vector<std::filesystem::path> roots;
 };
 
