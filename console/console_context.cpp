@@ -19,11 +19,11 @@ PathProbe probe_path(const ConsoleServices &services, const std::filesystem::pat
     if (path.empty())
         return {PathPresence::missing, 0};
     const utils::FileStatus status = services.path_status(path);
-    if (status.error == 0)
+    if (status.result.ok())
         return {PathPresence::exists, 0};
-    if (utils::is_not_found_error(status.error))
-        return {PathPresence::missing, status.error};
-    return {PathPresence::unknown, status.error};
+    if (utils::is_not_found_error(status.result.code()))
+        return {PathPresence::missing, status.result.code()};
+    return {PathPresence::unknown, status.result.code()};
 }
 
 } // namespace vek::console

@@ -1,7 +1,6 @@
 // BrowserCacheModule: cache folders found under the browsers' profile folders.
 #include "folder_lists.hpp"
 
-#include "vek/error_text.hpp"
 #include "vek/file_status.hpp"
 #include "vek/path_text.hpp"
 #include "vek/unique.hpp"
@@ -36,10 +35,10 @@ void list_entries(FolderList &list, const std::filesystem::path &folder, Visit &
         if (name != L"." && name != L"..")
             visit(child(folder, name), data);
         if (!FindNextFileW(find.get(), &data)) {
-            const DWORD error = GetLastError();
-            if (error != ERROR_NO_MORE_FILES)
+            const utils::Win32Result advanced = utils::Win32Result::last_error();
+            if (!advanced.is(ERROR_NO_MORE_FILES))
                 list.errors.push_back("Cannot list " + detail::narrow(folder) + ": " +
-                                      utils::system_error_text(error));
+                                      advanced.text());
             return;
         }
     }
@@ -53,11 +52,11 @@ bool is_folder(FolderList &list, const std::filesystem::path &entry, const WIN32
         return (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     const utils::FileStatus status =
         utils::status_following_links(utils::to_long_path(entry.native()));
-    if (status.error == 0)
+    if (status.result.ok())
         return status.is_directory;
-    if (!utils::is_not_found_error(status.error))
+    if (!utils::is_not_found_error(status.result.code()))
         list.errors.push_back("Cannot read the type of " + detail::narrow(entry) + ": " +
-                              utils::system_error_text(status.error));
+                              status.result.text());
     return false;
 }
 

@@ -53,73 +53,73 @@ Split split_last(std::wstring_view path) {
 // Removes a folder with everything inside it, each entry checked on its
 // handle: a link or junction inside is removed itself, never entered. Goes on
 // past a failure and answers the first error.
-DWORD remove_tree(FolderAccess &access, HeldFolder &parent, const ListedEntry &top) {
+Win32Result remove_tree(FolderAccess &access, HeldFolder &parent, const ListedEntry &top) {
     struct Frame {
         HeldFolder folder;
         std::wstring name;
         std::int64_t file_id;
     };
-    DWORD first_error = 0;
-    auto note = [&first_error](DWORD error) {
-        if (error != 0 && error != ERROR_FILE_NOT_FOUND && first_error == 0)
-            first_error = error;
+    Win32Result first_failure;
+    auto note = [&first_failure](Win32Result result) {
+        if (!result.ok() && !result.is(ERROR_FILE_NOT_FOUND) && first_failure.ok())
+            first_failure = result;
     };
     std::vector<Frame> stack;
     stack.push_back(Frame{{}, std::wstring(top.name), top.file_id});
-    if (DWORD error = access.open_folder(parent, top.name, top.file_id, stack.back().folder)) {
-        note(error);
-        return first_error;
+    if (Win32Result r = access.open_folder(parent, top.name, top.file_id, stack.back().folder);
+        !r.ok()) {
+        note(r);
+        return first_failure;
     }
     while (!stack.empty()) {
         ListedEntry entry;
-        DWORD error = 0;
-        if (access.next_entry(stack.back().folder, entry, error)) {
+        Win32Result read;
+        if (access.next_entry(stack.back().folder, entry, read)) {
             const EntryKind kind = classify_entry(entry.attributes, entry.reparse_tag);
             if (kind == EntryKind::symbolic_link && entry.reparse_tag == 0)
                 continue; // Wine's view of a Unix link: removing it removes its target
             if (kind == EntryKind::folder) {
                 Frame child{{}, std::wstring(entry.name), entry.file_id};
-                const DWORD open_error =
-                    access.open_folder(stack.back().folder, entry.name, entry.file_id,
-                                       child.folder);
-                if (open_error == 0)
+                const Win32Result opened = access.open_folder(stack.back().folder, entry.name,
+                                                              entry.file_id, child.folder);
+                if (opened.ok())
                     stack.push_back(std::move(child));
                 else
-                    note(open_error);
+                    note(opened);
                 continue;
             }
             note(access.delete_entry(stack.back().folder, entry, kind));
             continue;
         }
-        note(error);
+        note(read);
         Frame done = std::move(stack.back());
         stack.pop_back();
         done.folder = HeldFolder{}; // closed before it is removed
         note(access.remove_folder(stack.empty() ? parent : stack.back().folder, done.name,
                                   done.file_id, true));
     }
-    return first_error;
+    return first_failure;
 }
 
-DWORD delete_path(const std::wstring &long_path) {
+Win32Result delete_path(const std::wstring &long_path) {
     const Split split = split_last(long_path);
     if (split.name.empty())
-        return ERROR_ACCESS_DENIED; // the root of a volume is never removed
+        return Win32Result(ERROR_ACCESS_DENIED); // the root of a volume is never removed
     FolderAccess access;
     HeldFolder parent;
-    if (DWORD error = access.open_path(split.parent, true, parent))
-        return is_not_found_error(error) ? 0 : error;
+    if (Win32Result r = access.open_path(split.parent, true, parent); !r.ok())
+        return is_not_found_error(r.code()) ? Win32Result() : r;
     native::DirectoryReader reader(parent.handle.get(), split.name);
     ListedEntry entry;
-    DWORD error = 0;
-    if (!reader.next(entry, error))
-        return error; // 0: the path does not exist
+    Win32Result read;
+    if (!reader.next(entry, read))
+        return read; // ok: the path does not exist
     switch (classify_entry(entry.attributes, entry.reparse_tag)) {
     case EntryKind::folder:
         return remove_tree(access, parent, entry);
     case EntryKind::symbolic_link:
         if (entry.reparse_tag == 0)
-            return ERROR_REPARSE_TAG_INVALID; // Wine's view of a Unix link: left alone
+            return Win32Result(ERROR_REPARSE_TAG_INVALID); // Wine's view of a Unix link: left alone
         return access.delete_entry(parent, entry, EntryKind::symbolic_link);
     case EntryKind::junction:
         return access.delete_entry(parent, entry, EntryKind::junction);
@@ -146,12 +146,12 @@ SkipReason skip_reason_for(unsigned long error_code) noexcept {
 bool try_delete(const std::filesystem::path &path, std::string &error_text, SkipReason *reason) {
     if (reason != nullptr)
         *reason = SkipReason::none;
-    const DWORD error = delete_path(to_long_path(path.native()));
-    if (error == 0)
+    const Win32Result deleted = delete_path(to_long_path(path.native()));
+    if (deleted.ok())
         return true;
-    error_text = detail::failure_text(error);
+    error_text = deleted.text();
     if (reason != nullptr)
-        *reason = skip_reason_for(error);
+        *reason = skip_reason_for(deleted.code());
     return false;
 }
 

@@ -7,6 +7,7 @@
 #include "vek/name_filters.hpp"
 #include "vek/path_text.hpp"
 #include "vek/text.hpp"
+#include "vek/win32_result.hpp"
 
 #include <windows.h>
 
@@ -18,7 +19,6 @@ namespace vek::utils {
 
 namespace {
 
-using detail::failure_text;
 using detail::FolderAccess;
 using detail::HeldFolder;
 using native::ListedEntry;
@@ -136,7 +136,7 @@ public:
             first.dir = root.native();
             // A link at the root is not followed: a folder that anyone may
             // write in could otherwise be swapped for one to any folder.
-            if (access_.open_path(to_long_path(first.dir), false, first.folder) != 0)
+            if (!access_.open_path(to_long_path(first.dir), false, first.folder).ok())
                 return std::move(stats_);
             first.separated = needs_separator(first.dir);
             std::string narrow;
@@ -171,10 +171,10 @@ private:
         while (!levels_.empty()) {
             Level &level = levels_.back();
             ListedEntry entry;
-            DWORD error = 0;
-            if (!access_.next_entry(level.folder, entry, error)) {
-                if (error != 0)
-                    listing_failed(level, error);
+            Win32Result read;
+            if (!access_.next_entry(level.folder, entry, read)) {
+                if (!read.ok())
+                    listing_failed(level, read);
                 pop_level();
                 continue;
             }
@@ -204,20 +204,20 @@ private:
 
     // A folder whose listing fails ends there; the walk goes on with the
     // entries after it. The root that cannot be listed at all gives nothing.
-    void listing_failed(const Level &level, DWORD error) {
+    void listing_failed(const Level &level, Win32Result failure) {
         if (level.quiet)
             return;
         if (level.listed)
-            append_error(stats_, failure_text(error));
-        else if (levels_.size() > 1 && !is_silent_open_error(error))
-            append_error(stats_, to_utf8_lossy(level.dir) + ": " + failure_text(error));
+            append_error(stats_, failure.text());
+        else if (levels_.size() > 1 && !is_silent_open_error(failure))
+            append_error(stats_, to_utf8_lossy(level.dir) + ": " + failure.text());
     }
 
     // Access denied is passed over silently, and so is a folder that vanished
     // since it was listed (common in temporary folders).
-    static bool is_silent_open_error(DWORD error) {
-        return error == ERROR_ACCESS_DENIED || error == ERROR_FILE_NOT_FOUND ||
-               error == ERROR_PATH_NOT_FOUND;
+    static bool is_silent_open_error(Win32Result failure) {
+        return failure.is(ERROR_ACCESS_DENIED) || failure.is(ERROR_FILE_NOT_FOUND) ||
+               failure.is(ERROR_PATH_NOT_FOUND);
     }
 
     void pop_level() {
@@ -258,8 +258,8 @@ private:
 
         bool target_known = true;
         if (kind == EntryKind::junction) {
-            const detail::TargetStatus target = access_.link_target(level.folder, entry);
-            target_known = target.error == 0;
+            const FileStatus target = access_.link_target(level.folder, entry);
+            target_known = target.result.ok();
             if (target_known && target.is_directory) {
                 if (remember_folders_ && level.node != NO_NODE)
                     nodes_.push_back(
@@ -319,28 +319,28 @@ private:
     }
 
     void enter_folder(Level &level, const ListedEntry &entry, Level child) {
-        const DWORD error = access_.open_folder(level.folder, entry.name, entry.file_id,
-                                                child.folder);
-        if (error == 0) {
+        const Win32Result opened =
+            access_.open_folder(level.folder, entry.name, entry.file_id, child.folder);
+        if (opened.ok()) {
             levels_.push_back(std::move(child));
             return;
         }
         // Anything but the silent errors is said; the walk goes on with the
         // next entry.
-        if (is_silent_open_error(error) || level.quiet)
+        if (is_silent_open_error(opened) || level.quiet)
             return;
-        append_error(stats_, to_utf8_lossy(child.dir) + ": " + failure_text(error));
+        append_error(stats_, to_utf8_lossy(child.dir) + ": " + opened.text());
     }
 
     void delete_matched(Level &level, const ListedEntry &entry, EntryKind kind, ScanItem &item) {
-        const DWORD error = access_.delete_entry(level.folder, entry, kind);
-        if (error == 0) {
+        const Win32Result deleted = access_.delete_entry(level.folder, entry, kind);
+        if (deleted.ok()) {
             ++stats_.cleaned_count;
             stats_.cleaned_bytes += item.size;
             item.cleaned = true;
             return;
         }
-        const SkipReason reason = skip_reason_for(error);
+        const SkipReason reason = skip_reason_for(deleted.code());
         ++stats_.failed;
         switch (reason) {
         case SkipReason::in_use:
@@ -354,7 +354,7 @@ private:
             break;
         }
         item.reason = reason;
-        item.error = failure_text(error);
+        item.error = deleted.text();
         append_error(stats_, to_utf8_lossy(full_path(level, entry.name)) + ": " + item.error);
     }
 
@@ -395,7 +395,7 @@ private:
         for (; kept < path_.size(); ++kept) {
             const Node &node = nodes_[path_[kept]];
             HeldFolder folder;
-            if (access_.open_folder(chain_.back().second, node.name, node.file_id, folder) != 0)
+            if (!access_.open_folder(chain_.back().second, node.name, node.file_id, folder).ok())
                 return nullptr;
             chain_.emplace_back(path_[kept], std::move(folder));
         }

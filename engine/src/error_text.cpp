@@ -1,6 +1,7 @@
 #include "vek/error_text.hpp"
 
 #include "vek/text.hpp"
+#include "vek/win32_result.hpp"
 
 #include <windows.h>
 
@@ -40,6 +41,16 @@ std::string system_error_text(unsigned long error_code) {
     if (text.empty())
         return "unknown error";
     return to_utf8_lossy(text);
+}
+
+Win32Result Win32Result::last_error() noexcept {
+    return Win32Result(GetLastError());
+}
+
+std::string Win32Result::text() const {
+    if (code_ == ENTRY_CHANGED)
+        return "Left alone: it is no longer the entry that was listed (replaced, or a link)";
+    return system_error_text(code_);
 }
 
 } // namespace vek::utils

@@ -37,7 +37,7 @@ FileStatus status_following_links(const std::wstring &long_path) noexcept {
     FileStatus status;
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!GetFileAttributesExW(long_path.c_str(), GetFileExInfoStandard, &data)) {
-        status.error = GetLastError();
+        status.result = Win32Result::last_error();
         return status;
     }
     if ((data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
@@ -52,12 +52,12 @@ FileStatus status_following_links(const std::wstring &long_path) noexcept {
                                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
                                         nullptr));
     if (!target) {
-        status.error = GetLastError();
+        status.result = Win32Result::last_error();
         return status;
     }
     BY_HANDLE_FILE_INFORMATION info;
     if (!GetFileInformationByHandle(target.get(), &info)) {
-        status.error = GetLastError();
+        status.result = Win32Result::last_error();
         return status;
     }
     status.is_directory = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;

@@ -1,6 +1,5 @@
 #include "folder_access.hpp"
 
-#include "vek/error_text.hpp"
 #include "vek/path_text.hpp"
 
 #include <algorithm>
@@ -23,28 +22,22 @@ bool same_id(std::int64_t listed, std::int64_t opened) noexcept {
 std::optional<std::uint32_t> clear_protection(HANDLE handle, std::uint32_t attributes) noexcept {
     if ((attributes & PROTECTION_BITS) == 0)
         return std::nullopt;
-    if (native::set_attributes(handle, attributes & SETTABLE_BITS & ~PROTECTION_BITS) != 0)
+    if (!native::set_attributes(handle, attributes & SETTABLE_BITS & ~PROTECTION_BITS).ok())
         return std::nullopt; // the deletion is tried all the same
     return attributes & SETTABLE_BITS;
 }
 
 // Marks the opened object for deletion; on failure its bits come back.
-DWORD delete_through(HANDLE handle, std::uint32_t attributes, bool clear) noexcept {
+Win32Result delete_through(HANDLE handle, std::uint32_t attributes, bool clear) noexcept {
     const std::optional<std::uint32_t> restore =
         clear ? clear_protection(handle, attributes) : std::nullopt;
-    const DWORD error = native::mark_for_deletion(handle);
-    if (error != 0 && restore)
-        native::set_attributes(handle, *restore);
-    return error;
+    const Win32Result result = native::mark_for_deletion(handle);
+    if (!result.ok() && restore)
+        (void)native::set_attributes(handle, *restore); // what is there to do if this fails too
+    return result;
 }
 
 } // namespace
-
-std::string failure_text(DWORD error) {
-    if (error == ENTRY_CHANGED)
-        return "Left alone: it is no longer the entry that was listed (replaced, or a link)";
-    return system_error_text(error);
-}
 
 bool is_listed_folder(std::int64_t listed_id, const HandleFacts &opened) noexcept {
     return classify_entry(opened.attributes, opened.reparse_tag) == EntryKind::folder &&
@@ -103,135 +96,145 @@ const std::wstring *FolderAccess::folder_name(HeldFolder &folder) {
     if (!folder.name) {
         HandleFacts facts;
         folder.name = native::query_facts(folder.handle.get(), native::Facts::identity_and_name,
-                                          facts) == 0
+                                          facts)
+                              .ok()
                           ? std::move(facts.name)
                           : std::wstring();
     }
     return folder.name->empty() ? nullptr : &*folder.name;
 }
 
-DWORD FolderAccess::open_path(const std::wstring &long_path, bool follow, HeldFolder &out) {
+Win32Result FolderAccess::open_path(const std::wstring &long_path, bool follow,
+                                   HeldFolder &out) {
     out = HeldFolder{};
-    if (DWORD error = native::open_folder_path(long_path, follow, out.handle))
-        return error;
+    if (Win32Result r = native::open_folder_path(long_path, follow, out.handle); !r.ok())
+        return r;
     HandleFacts facts;
-    if (DWORD error = native::query_facts(out.handle.get(), native::Facts::identity, facts))
-        return error;
+    if (Win32Result r = native::query_facts(out.handle.get(), native::Facts::identity, facts);
+        !r.ok())
+        return r;
     if (classify_entry(facts.attributes, facts.reparse_tag) != EntryKind::folder)
-        return ERROR_DIRECTORY;
+        return Win32Result(ERROR_DIRECTORY);
     out.file_id = facts.file_id;
-    return 0;
+    return {};
 }
 
 namespace {
 
 // Opens the listed sub-folder `name` of `parent` and checks that it is the
 // folder the listing named.
-DWORD open_listed_folder(HeldFolder &parent, std::wstring_view name, std::int64_t listed_id,
-                         native::Rights rights, win::unique_handle &out, HandleFacts &facts) {
-    const DWORD error =
+Win32Result open_listed_folder(HeldFolder &parent, std::wstring_view name,
+                               std::int64_t listed_id, native::Rights rights,
+                               win::unique_handle &out, HandleFacts &facts) {
+    const Win32Result opened =
         native::open_relative(parent.handle.get(), name, native::Open::folder, rights, out);
-    if (error == ERROR_DIRECTORY)
-        return ENTRY_CHANGED;
-    if (error != 0)
-        return error;
-    if (DWORD query_error = native::query_facts(out.get(), native::Facts::identity, facts))
-        return query_error;
-    return is_listed_folder(listed_id, facts) ? 0 : ENTRY_CHANGED;
+    if (opened.is(ERROR_DIRECTORY))
+        return Win32Result::entry_changed();
+    if (!opened.ok())
+        return opened;
+    if (Win32Result r = native::query_facts(out.get(), native::Facts::identity, facts); !r.ok())
+        return r;
+    return is_listed_folder(listed_id, facts) ? Win32Result() : Win32Result::entry_changed();
 }
 
 } // namespace
 
-DWORD FolderAccess::open_folder(HeldFolder &parent, std::wstring_view name,
-                                std::int64_t listed_id, HeldFolder &out) {
+Win32Result FolderAccess::open_folder(HeldFolder &parent, std::wstring_view name,
+                                      std::int64_t listed_id, HeldFolder &out) {
     out = HeldFolder{};
     HandleFacts facts;
-    if (DWORD error =
-            open_listed_folder(parent, name, listed_id, native::Rights::read, out.handle, facts))
-        return error;
+    const Win32Result r =
+        open_listed_folder(parent, name, listed_id, native::Rights::read, out.handle, facts);
     out.file_id = facts.file_id;
-    return 0;
+    return r;
 }
 
-bool FolderAccess::next_entry(HeldFolder &folder, ListedEntry &out, DWORD &error) {
+bool FolderAccess::next_entry(HeldFolder &folder, ListedEntry &out, Win32Result &result) {
     if (!folder.reader)
         folder.reader.emplace(folder.handle.get());
-    return folder.reader->next(out, error);
+    return folder.reader->next(out, result);
 }
 
-DWORD FolderAccess::delete_entry(HeldFolder &parent, const ListedEntry &entry, EntryKind kind) {
+Win32Result FolderAccess::delete_entry(HeldFolder &parent, const ListedEntry &entry,
+                                       EntryKind kind) {
     win::unique_handle handle;
-    const DWORD error = native::open_relative(
-        parent.handle.get(), entry.name, kind == EntryKind::file ? native::Open::file : native::Open::link,
-        native::Rights::remove, handle);
-    if (error == ERROR_FILE_NOT_FOUND)
-        return 0; // gone from the folder we hold: someone else deleted it
-    if (error == ERROR_DIRECTORY)
-        return ENTRY_CHANGED;
-    if (error != 0)
-        return error;
+    const Win32Result opened = native::open_relative(
+        parent.handle.get(), entry.name,
+        kind == EntryKind::file ? native::Open::file : native::Open::link, native::Rights::remove,
+        handle);
+    if (opened.is(ERROR_FILE_NOT_FOUND))
+        return {}; // gone from the folder we hold: someone else deleted it
+    if (opened.is(ERROR_DIRECTORY))
+        return Win32Result::entry_changed();
+    if (!opened.ok())
+        return opened;
     HandleFacts facts;
-    if (DWORD query_error =
-            native::query_facts(handle.get(), native::Facts::identity_and_name, facts))
-        return query_error;
+    if (Win32Result r =
+            native::query_facts(handle.get(), native::Facts::identity_and_name, facts);
+        !r.ok())
+        return r;
     const std::wstring *name = folder_name(parent);
     if (!is_listed_file(entry, kind, facts, name ? std::wstring_view(*name) : std::wstring_view()))
-        return ENTRY_CHANGED;
+        return Win32Result::entry_changed();
     return delete_through(handle.get(), facts.attributes, kind == EntryKind::file);
 }
 
-TargetStatus FolderAccess::link_target(HeldFolder &parent, const ListedEntry &entry) {
-    TargetStatus status;
+FileStatus FolderAccess::link_target(HeldFolder &parent, const ListedEntry &entry) {
+    FileStatus status;
     win::unique_handle handle;
-    status.error = native::open_relative(parent.handle.get(), entry.name, native::Open::target,
-                                         native::Rights::read, handle);
-    if (status.error != 0)
+    status.result = native::open_relative(parent.handle.get(), entry.name, native::Open::target,
+                                          native::Rights::read, handle);
+    if (!status.result.ok())
         return status;
     HandleFacts facts;
-    status.error = native::query_facts(handle.get(), native::Facts::status, facts);
+    status.result = native::query_facts(handle.get(), native::Facts::status, facts);
     status.is_directory = (facts.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     status.size = status.is_directory ? 0 : facts.size;
     status.last_write = facts.last_write;
     return status;
 }
 
-DWORD FolderAccess::remove_folder(HeldFolder &parent, std::wstring_view name,
-                                  std::int64_t listed_id, bool clear_protection) {
+Win32Result FolderAccess::remove_folder(HeldFolder &parent, std::wstring_view name,
+                                        std::int64_t listed_id, bool clear_protection) {
     win::unique_handle handle;
     HandleFacts facts;
-    if (DWORD error =
-            open_listed_folder(parent, name, listed_id, native::Rights::remove, handle, facts))
-        return error;
+    if (Win32Result r =
+            open_listed_folder(parent, name, listed_id, native::Rights::remove, handle, facts);
+        !r.ok())
+        return r;
     // A folder that still holds anything refuses the deletion.
     return delete_through(handle.get(), facts.attributes, clear_protection);
 }
 
-DWORD FolderAccess::remove_link_if_target_empty(HeldFolder &parent, std::wstring_view name,
-                                                std::int64_t listed_id) {
+Win32Result FolderAccess::remove_link_if_target_empty(HeldFolder &parent,
+                                                      std::wstring_view name,
+                                                      std::int64_t listed_id) {
     win::unique_handle link;
-    if (DWORD error = native::open_relative(parent.handle.get(), name, native::Open::link,
-                                            native::Rights::remove, link))
-        return error;
+    if (Win32Result r = native::open_relative(parent.handle.get(), name, native::Open::link,
+                                              native::Rights::remove, link);
+        !r.ok())
+        return r;
     HandleFacts facts;
-    if (DWORD error = native::query_facts(link.get(), native::Facts::identity, facts))
-        return error;
+    if (Win32Result r = native::query_facts(link.get(), native::Facts::identity, facts); !r.ok())
+        return r;
     if (classify_entry(facts.attributes, facts.reparse_tag) != EntryKind::junction ||
         !same_id(listed_id, facts.file_id))
-        return ENTRY_CHANGED;
+        return Win32Result::entry_changed();
     // Deleting a junction removes the link whatever its target holds, so the
     // target is looked into first.
     win::unique_handle target;
-    if (DWORD error = native::open_relative(parent.handle.get(), name,
-                                            native::Open::target_folder, native::Rights::read,
-                                            target))
-        return error;
+    if (Win32Result r = native::open_relative(parent.handle.get(), name,
+                                              native::Open::target_folder, native::Rights::read,
+                                              target);
+        !r.ok())
+        return r;
     native::DirectoryReader reader(target.get());
     ListedEntry inside;
-    DWORD error = 0;
-    if (reader.next(inside, error))
-        return ERROR_DIR_NOT_EMPTY;
-    if (error != 0)
-        return error;
+    Win32Result listing;
+    if (reader.next(inside, listing))
+        return Win32Result(ERROR_DIR_NOT_EMPTY);
+    if (!listing.ok())
+        return listing;
     return delete_through(link.get(), facts.attributes, false);
 }
 

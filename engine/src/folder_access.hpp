@@ -18,13 +18,10 @@ namespace vek::utils::detail {
 
 using native::HandleFacts;
 using native::ListedEntry;
+using utils::Win32Result;
 
-// The answer of a check that found another object than the one listed (a
-// link, or an entry replaced since the listing). An application-defined code.
-inline constexpr DWORD ENTRY_CHANGED = 0x20000001;
-
-// The text of a failure code: ENTRY_CHANGED's own, else the system's.
-std::string failure_text(DWORD error);
+// A check that finds another object than the one listed (a link, or an entry
+// replaced since the listing) answers Win32Result::entry_changed().
 
 // A folder held open for listing, with what is known of it.
 struct HeldFolder {
@@ -32,14 +29,6 @@ struct HeldFolder {
     std::int64_t file_id = 0;
     std::optional<std::wstring> name; // its path on its volume, asked for when needed
     std::optional<native::DirectoryReader> reader;
-};
-
-// Status of a link's target, links followed.
-struct TargetStatus {
-    DWORD error = 0; // 0: read
-    bool is_directory = false;
-    std::uint64_t size = 0;
-    std::int64_t last_write = 0;
 };
 
 // Pure checks of an opened handle against the listing.
@@ -59,25 +48,25 @@ public:
     // The folder a \\?\ path names; a reparse point at its end is followed
     // only when `follow` is set. ERROR_DIRECTORY when it is not a folder or,
     // unfollowed, a reparse point.
-    virtual DWORD open_path(const std::wstring &long_path, bool follow, HeldFolder &out);
+    virtual Win32Result open_path(const std::wstring &long_path, bool follow, HeldFolder &out);
     // The listed sub-folder `name` of `parent`, checked to be the one listed.
-    virtual DWORD open_folder(HeldFolder &parent, std::wstring_view name,
+    virtual Win32Result open_folder(HeldFolder &parent, std::wstring_view name,
                               std::int64_t listed_id, HeldFolder &out);
-    // The next entry of `folder`; false at the end (`error` 0) or on failure.
-    virtual bool next_entry(HeldFolder &folder, ListedEntry &out, DWORD &error);
+    // The next entry of `folder`; false at the end (`result` ok) or on failure.
+    virtual bool next_entry(HeldFolder &folder, ListedEntry &out, Win32Result &result);
     // Deletes a listed file, or a listed link itself (`kind` junction or
     // symbolic_link), after checking it; clears the read-only and system bits
     // first and puts them back when the deletion fails. An entry already gone
     // from the held folder counts as deleted.
-    virtual DWORD delete_entry(HeldFolder &parent, const ListedEntry &entry, EntryKind kind);
+    virtual Win32Result delete_entry(HeldFolder &parent, const ListedEntry &entry, EntryKind kind);
     // The target of a listed link, followed.
-    virtual TargetStatus link_target(HeldFolder &parent, const ListedEntry &entry);
+    virtual FileStatus link_target(HeldFolder &parent, const ListedEntry &entry);
     // Removes the listed sub-folder when it is empty (error 145 otherwise).
-    virtual DWORD remove_folder(HeldFolder &parent, std::wstring_view name, std::int64_t listed_id,
+    virtual Win32Result remove_folder(HeldFolder &parent, std::wstring_view name, std::int64_t listed_id,
                                 bool clear_protection);
     // Removes a listed junction itself when its target holds no entries; the
     // target is never touched.
-    virtual DWORD remove_link_if_target_empty(HeldFolder &parent, std::wstring_view name,
+    virtual Win32Result remove_link_if_target_empty(HeldFolder &parent, std::wstring_view name,
                                               std::int64_t listed_id);
 
 protected:

@@ -1,7 +1,6 @@
 #include "folder_lists.hpp"
 
 #include "failure_guard.hpp"
-#include "vek/error_text.hpp"
 #include "vek/file_status.hpp"
 #include "vek/path_text.hpp"
 #include "vek/system_folders.hpp"
@@ -70,11 +69,10 @@ std::string narrow(const std::filesystem::path &path) {
 bool folder_exists(std::vector<std::string> &errors, const std::filesystem::path &folder) {
     const utils::FileStatus status =
         utils::status_following_links(utils::to_long_path(folder.native()));
-    if (status.error == 0)
+    if (status.result.ok())
         return true;
-    if (!utils::is_not_found_error(status.error))
-        errors.push_back("Cannot access " + narrow(folder) + ": " +
-                         utils::system_error_text(status.error));
+    if (!utils::is_not_found_error(status.result.code()))
+        errors.push_back("Cannot access " + narrow(folder) + ": " + status.result.text());
     return false;
 }
 

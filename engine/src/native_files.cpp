@@ -151,9 +151,11 @@ const Api &api() {
     return loaded;
 }
 
-DWORD to_error(Status status) noexcept {
-    return status >= 0 ? 0 : static_cast<DWORD>(api().status_to_error(status));
+Win32Result to_result(Status status) noexcept {
+    return Win32Result(status >= 0 ? 0 : api().status_to_error(status));
 }
+
+constexpr Win32Result API_MISSING{ERROR_PROC_NOT_FOUND};
 
 std::int64_t to_int64(LARGE_INTEGER value) noexcept { return value.QuadPart; }
 
@@ -174,13 +176,13 @@ AllInformation *all_information_buffer() {
 
 } // namespace
 
-DWORD open_relative(HANDLE parent, std::wstring_view name, Open kind, Rights rights,
+Win32Result open_relative(HANDLE parent, std::wstring_view name, Open kind, Rights rights,
                     win::unique_handle &out) noexcept {
     out.reset();
     if (!api().complete)
-        return ERROR_PROC_NOT_FOUND;
+        return API_MISSING;
     if (name.empty() || !text_fits(name))
-        return ERROR_INVALID_NAME;
+        return Win32Result(ERROR_INVALID_NAME);
     const bool folder = kind == Open::folder || kind == Open::target_folder;
     ULONG options = OPT_SYNCHRONOUS_IO_NONALERT;
     if (folder)
@@ -209,14 +211,14 @@ DWORD open_relative(HANDLE parent, std::wstring_view name, Open kind, Rights rig
                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                           FILE_OPEN_DISPOSITION, options, nullptr, 0);
     if (status == FILE_IS_A_DIRECTORY)
-        return ERROR_DIRECTORY; // the system's own mapping would say "access denied"
+        return Win32Result(ERROR_DIRECTORY); // the system's own mapping says "access denied"
     if (status < 0)
-        return to_error(status);
+        return to_result(status);
     out.reset(handle);
-    return 0;
+    return {};
 }
 
-DWORD open_folder_path(const std::wstring &long_path, bool follow,
+Win32Result open_folder_path(const std::wstring &long_path, bool follow,
                        win::unique_handle &out) noexcept {
     out.reset();
     DWORD flags = FILE_FLAG_BACKUP_SEMANTICS;
@@ -228,39 +230,39 @@ DWORD open_folder_path(const std::wstring &long_path, bool follow,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, flags, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
-        return GetLastError();
+        return Win32Result::last_error();
     out.reset(handle);
-    return 0;
+    return {};
 }
 
-DWORD query_facts(HANDLE handle, Facts wanted, HandleFacts &out) {
+Win32Result query_facts(HANDLE handle, Facts wanted, HandleFacts &out) {
     if (!api().complete)
-        return ERROR_PROC_NOT_FOUND;
+        return API_MISSING;
     out = HandleFacts{};
     if (wanted == Facts::status) {
         NetworkOpenInformation info{};
         if (Status s = query(handle, &info, sizeof info, CLASS_NETWORK_OPEN); s < 0)
-            return to_error(s);
+            return to_result(s);
         out.attributes = info.attributes;
         out.size = static_cast<std::uint64_t>(info.end_of_file.QuadPart);
         out.last_write = to_int64(info.last_write_time);
-        return 0;
+        return {};
     }
     if (wanted == Facts::identity) {
         AttributeTagInformation tag{};
         LARGE_INTEGER id{};
         if (Status s = query(handle, &tag, sizeof tag, CLASS_ATTRIBUTE_TAG); s < 0)
-            return to_error(s);
+            return to_result(s);
         if (Status s = query(handle, &id, sizeof id, CLASS_INTERNAL); s < 0)
-            return to_error(s);
+            return to_result(s);
         out.attributes = tag.attributes;
         out.reparse_tag = (tag.attributes & FILE_ATTRIBUTE_REPARSE_POINT) ? tag.reparse_tag : 0;
         out.file_id = to_int64(id);
-        return 0;
+        return {};
     }
     AllInformation *all = all_information_buffer();
     if (Status s = query(handle, all, ALL_INFORMATION_BYTES, CLASS_ALL); s < 0)
-        return to_error(s);
+        return to_result(s);
     out.attributes = all->basic.attributes;
     out.file_id = to_int64(all->index_number);
     out.size = static_cast<std::uint64_t>(all->standard.end_of_file.QuadPart);
@@ -269,25 +271,25 @@ DWORD query_facts(HANDLE handle, Facts wanted, HandleFacts &out) {
     if (out.attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
         AttributeTagInformation tag{};
         if (Status s = query(handle, &tag, sizeof tag, CLASS_ATTRIBUTE_TAG); s < 0)
-            return to_error(s);
+            return to_result(s);
         out.reparse_tag = tag.reparse_tag;
     }
-    return 0;
+    return {};
 }
 
-DWORD set_attributes(HANDLE handle, std::uint32_t attributes) noexcept {
+Win32Result set_attributes(HANDLE handle, std::uint32_t attributes) noexcept {
     if (!api().complete)
-        return ERROR_PROC_NOT_FOUND;
+        return API_MISSING;
     // Zero times are left as they are; zero attributes would mean the same.
     BasicInformation basic{};
     basic.attributes = attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL;
     IoStatus io{};
-    return to_error(api().set_information_file(handle, &io, &basic, sizeof basic, CLASS_BASIC));
+    return to_result(api().set_information_file(handle, &io, &basic, sizeof basic, CLASS_BASIC));
 }
 
-DWORD mark_for_deletion(HANDLE handle) noexcept {
+Win32Result mark_for_deletion(HANDLE handle) noexcept {
     if (!api().complete)
-        return ERROR_PROC_NOT_FOUND;
+        return API_MISSING;
     // A system without the extended class says so once; a volume without
     // POSIX semantics says so each time, and the classic call follows.
     static std::atomic<bool> extended_missing{false};
@@ -297,23 +299,23 @@ DWORD mark_for_deletion(HANDLE handle) noexcept {
         const Status s =
             api().set_information_file(handle, &io, &flags, sizeof flags, CLASS_DISPOSITION_EX);
         if (s >= 0)
-            return 0;
+            return {};
         if (s == INVALID_INFO_CLASS || s == NOT_IMPLEMENTED)
             extended_missing.store(true, std::memory_order_relaxed);
         else if (s != INVALID_PARAMETER && s != NOT_SUPPORTED)
-            return to_error(s);
+            return to_result(s);
     }
     BOOLEAN remove = TRUE;
-    return to_error(
+    return to_result(
         api().set_information_file(handle, &io, &remove, sizeof remove, CLASS_DISPOSITION));
 }
 
 DirectoryReader::DirectoryReader(HANDLE folder, std::wstring_view only)
     : folder_(folder), only_(only), buffer_(new std::uint64_t[LISTING_BYTES / 8]) {}
 
-bool DirectoryReader::fill(DWORD &error) {
+bool DirectoryReader::fill(Win32Result &result) {
     if (!api().complete) {
-        error = ERROR_PROC_NOT_FOUND;
+        result = API_MISSING;
         return false;
     }
     UnicodeText mask{static_cast<USHORT>(only_.size() * sizeof(wchar_t)),
@@ -329,7 +331,7 @@ bool DirectoryReader::fill(DWORD &error) {
     }
     if (s < 0 || s == BUFFER_OVERFLOW) {
         ended_ = true;
-        error = to_error(s < 0 ? s : INVALID_PARAMETER);
+        result = to_result(s < 0 ? s : INVALID_PARAMETER);
         return false;
     }
     if (io.information == 0) {
@@ -341,12 +343,12 @@ bool DirectoryReader::fill(DWORD &error) {
     return true;
 }
 
-bool DirectoryReader::next(ListedEntry &out, DWORD &error) {
-    error = 0;
+bool DirectoryReader::next(ListedEntry &out, Win32Result &result) {
+    result = {};
     for (;;) {
         if (ended_)
             return false;
-        if (!have_batch_ && !fill(error))
+        if (!have_batch_ && !fill(result))
             return false;
         const auto *bytes = reinterpret_cast<const unsigned char *>(buffer_.get());
         const auto *entry = reinterpret_cast<const IdFullDirectoryInformation *>(bytes + offset_);

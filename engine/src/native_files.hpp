@@ -4,6 +4,7 @@
 #pragma once
 
 #include "vek/unique.hpp"
+#include "vek/win32_result.hpp"
 
 #include <windows.h>
 
@@ -47,12 +48,13 @@ enum class Rights { read, remove };
 
 // `name` is one component, opened relative to the folder `parent` holds. A
 // directory where a file was asked for, or the reverse, gives ERROR_DIRECTORY.
-DWORD open_relative(HANDLE parent, std::wstring_view name, Open kind, Rights rights,
+// `parent` is a handle, not a folder of the caller's: its listing stays its own.
+Win32Result open_relative(HANDLE parent, std::wstring_view name, Open kind, Rights rights,
                     win::unique_handle &out) noexcept;
 
 // A \\?\ path opened as a folder to list, without following a reparse point
 // at its end unless `follow` is set.
-DWORD open_folder_path(const std::wstring &long_path, bool follow,
+Win32Result open_folder_path(const std::wstring &long_path, bool follow,
                        win::unique_handle &out) noexcept;
 
 enum class Facts {
@@ -60,13 +62,13 @@ enum class Facts {
     identity_and_name, // the same, with size, last write and the name
     status,            // attributes, size, last write
 };
-DWORD query_facts(HANDLE handle, Facts wanted, HandleFacts &out);
+Win32Result query_facts(HANDLE handle, Facts wanted, HandleFacts &out);
 
-DWORD set_attributes(HANDLE handle, std::uint32_t attributes) noexcept;
+Win32Result set_attributes(HANDLE handle, std::uint32_t attributes) noexcept;
 
 // The object goes when the handle closes; with POSIX semantics where the
 // system has them, its name goes at once.
-DWORD mark_for_deletion(HANDLE handle) noexcept;
+Win32Result mark_for_deletion(HANDLE handle) noexcept;
 
 // The entries of one open folder, read in large batches, "." and ".." left out.
 class DirectoryReader {
@@ -78,12 +80,12 @@ public:
     DirectoryReader(DirectoryReader &&) noexcept = default;
     DirectoryReader &operator=(DirectoryReader &&) noexcept = default;
 
-    // True with the next entry in `out`; false at the end (`error` 0) or when
-    // the listing fails (`error` set).
-    bool next(ListedEntry &out, DWORD &error);
+    // True with the next entry in `out`; false at the end (`result` ok) or
+    // when the listing fails.
+    bool next(ListedEntry &out, Win32Result &result);
 
 private:
-    bool fill(DWORD &error);
+    bool fill(Win32Result &result);
 
     HANDLE folder_;
     std::wstring only_;

@@ -31,7 +31,7 @@ console::ConsoleServices FakeSystem::services() {
         if (status)
             return status(path);
         utils::FileStatus missing;
-        missing.error = 3;
+        missing.result = vek::utils::Win32Result(3);
         return missing;
     };
     return services;

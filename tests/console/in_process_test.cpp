@@ -13,7 +13,7 @@ namespace {
 
 utils::FileStatus refused(const std::filesystem::path &) {
     utils::FileStatus status;
-    status.error = 5;
+    status.result = vek::utils::Win32Result(5);
     return status;
 }
 

@@ -168,9 +168,9 @@ TEST(Property, WholeProgramEndsAsTheRulesSayForRandomArgumentsAndInput) {
     // The real status, but only of the test's own folder: nothing else exists.
     system.status = [&tree](const std::filesystem::path &path) {
         utils::FileStatus status;
-        status.error = 3;
+        status.result = vek::utils::Win32Result(3);
         if (path == tree.path())
-            status.error = 0;
+            status.result = vek::utils::Win32Result();
         return status;
     };
     const std::string start = expected_text("{@start}") + "\n";

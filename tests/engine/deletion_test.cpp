@@ -87,7 +87,7 @@ TEST(TryDelete, FolderTreeRemovalNeverGoesThroughALink) {
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
         GTEST_SKIP() << "no folder link in the fixture: the platform shows none";
     const std::string left_alone =
-        vek::utils::detail::failure_text(vek::utils::detail::ENTRY_CHANGED);
+        vek::utils::Win32Result::entry_changed().text();
     std::string text;
     SkipReason reason = SkipReason::none;
 

@@ -532,7 +532,7 @@ TEST(DirectoryWalk, UnixSymbolicLinksAreNeverFollowed) {
     EXPECT_EQ(s.cleaned_count, 1u);
     EXPECT_EQ(s.skipped_other, 1u);
     EXPECT_EQ(s.failed, 1u);
-    const std::string left_alone = vek::utils::detail::failure_text(vek::utils::detail::ENTRY_CHANGED);
+    const std::string left_alone = vek::utils::Win32Result::entry_changed().text();
     ASSERT_EQ(s.errors.size(), 1u);
     EXPECT_EQ(s.errors[0], (trap / L"walk" / L"sub" / L"file_link.tmp").string() + ": " + left_alone);
     EXPECT_FALSE(entry_exists(trap / L"walk" / L"sub" / L"junk.tmp"));

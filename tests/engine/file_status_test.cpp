@@ -59,10 +59,10 @@ TEST(FileStatus, FollowsAUnixLinkToAFolder) {
     if (own == INVALID_FILE_ATTRIBUTES || !(own & FILE_ATTRIBUTE_REPARSE_POINT))
         GTEST_SKIP() << "the platform shows no link at " << std::filesystem::path(trap);
     auto status = vek::utils::status_following_links(link);
-    EXPECT_EQ(status.error, 0u);
+    EXPECT_TRUE(status.result.ok());
     EXPECT_TRUE(status.is_directory);
     auto missing = vek::utils::status_following_links(vek::utils::to_long_path(trap + L"/nothing"));
-    EXPECT_TRUE(vek::utils::is_not_found_error(missing.error));
+    EXPECT_TRUE(vek::utils::is_not_found_error(missing.result.code()));
 }
 
 TEST(PathText, AppendRule) {

@@ -24,8 +24,7 @@ using vek::utils::EntryKind;
 using vek::utils::ModuleStats;
 using vek::utils::ScanOptions;
 using vek::utils::SkipReason;
-using vek::utils::detail::ENTRY_CHANGED;
-using vek::utils::detail::failure_text;
+using vek::utils::Win32Result;
 using vek::utils::detail::FolderAccess;
 using vek::utils::detail::HandleFacts;
 using vek::utils::detail::HeldFolder;
@@ -143,8 +142,8 @@ class JunctionsFromFolders : public FolderAccess {
 public:
     explicit JunctionsFromFolders(std::set<std::wstring> names) : junctions(std::move(names)) {}
 
-    bool next_entry(HeldFolder &folder, ListedEntry &out, DWORD &error) override {
-        if (!FolderAccess::next_entry(folder, out, error))
+    bool next_entry(HeldFolder &folder, ListedEntry &out, Win32Result &result) override {
+        if (!FolderAccess::next_entry(folder, out, result))
             return false;
         if (is_junction(out.name)) {
             out.attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
@@ -152,14 +151,14 @@ public:
         }
         return true;
     }
-    DWORD open_folder(HeldFolder &parent, std::wstring_view name, std::int64_t id,
-                      HeldFolder &out) override {
+    Win32Result open_folder(HeldFolder &parent, std::wstring_view name, std::int64_t id,
+                            HeldFolder &out) override {
         if (is_junction(name))
             entered.insert(std::wstring(name));
         return FolderAccess::open_folder(parent, name, id, out);
     }
-    DWORD remove_link_if_target_empty(HeldFolder &parent, std::wstring_view name,
-                                      std::int64_t id) override {
+    Win32Result remove_link_if_target_empty(HeldFolder &parent, std::wstring_view name,
+                                            std::int64_t id) override {
         asked_to_remove.push_back(std::wstring(name));
         // The folder stands for the link and its target at once: removing it
         // when it is empty is what removing the link leaves to be seen.
@@ -213,8 +212,8 @@ TEST(DirectoryWalkJunctions, AreCountedNeverEnteredAndRemovedWhenTheirTargetIsEm
 // walk goes on with the entries after it.
 class ReplacedAfterListing : public FolderAccess {
 public:
-    bool next_entry(HeldFolder &folder, ListedEntry &out, DWORD &error) override {
-        if (!FolderAccess::next_entry(folder, out, error))
+    bool next_entry(HeldFolder &folder, ListedEntry &out, Win32Result &result) override {
+        if (!FolderAccess::next_entry(folder, out, result))
             return false;
         if (out.name == L"victim" || out.name == L"victim.tmp")
             out.file_id ^= 0x5A5A; // the id of what was listed is not the one opened
@@ -241,7 +240,7 @@ TEST(DirectoryWalkChecks, AnEntryReplacedSinceTheListingIsLeftAloneAndTheWalkGoe
     EXPECT_EQ(s.cleaned_count, 1u);
     EXPECT_EQ(s.failed, 1u);
     EXPECT_EQ(s.skipped_other, 1u);
-    const std::string text = failure_text(ENTRY_CHANGED);
+    const std::string text = Win32Result::entry_changed().text();
     const std::set<std::string> lines(s.errors.begin(), s.errors.end());
     EXPECT_EQ(lines, (std::set<std::string>{(dir / L"victim").string() + ": " + text,
                                             (dir / L"victim.tmp").string() + ": " + text}));

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "vek/win32_result.hpp"
+
 namespace vek::utils {
 
 enum class EntryKind {
@@ -18,7 +20,7 @@ enum class EntryKind {
 EntryKind classify_entry(std::uint32_t attributes, std::uint32_t reparse_tag) noexcept;
 
 struct FileStatus {
-    unsigned long error = 0; // 0: the status was read
+    Win32Result result; // ok: the status was read
     bool is_directory = false;
     std::uint64_t size = 0;
     std::int64_t last_write = 0; // 100 ns units since 1601
