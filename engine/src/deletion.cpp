@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -109,11 +110,25 @@ Win32Result delete_path(const std::wstring &long_path) {
     HeldFolder parent;
     if (Win32Result r = access.open_path(split.parent, true, parent); !r.ok())
         return is_not_found_error(r.code()) ? Win32Result() : r;
+    // The name as written where a folder that tells letter case apart holds
+    // it so, else the entry the system takes for it in another case.
     native::DirectoryReader reader(parent.handle.get(), split.name);
-    ListedEntry entry;
+    ListedEntry listed;
+    std::optional<ListedEntry> found;
+    std::wstring found_name;
     Win32Result read;
-    if (!reader.next(entry, read))
+    while (reader.next(listed, read)) {
+        if (!found || listed.name == split.name) {
+            found = listed;
+            found_name = listed.name;
+        }
+        if (listed.name == split.name)
+            break;
+    }
+    if (!found)
         return read; // ok: the path does not exist
+    ListedEntry entry = *found;
+    entry.name = found_name;
     switch (classify_entry(entry.attributes, entry.reparse_tag)) {
     case EntryKind::folder:
         return remove_tree(access, parent, entry);

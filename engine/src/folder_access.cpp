@@ -27,14 +27,31 @@ std::optional<std::uint32_t> clear_protection(HANDLE handle, std::uint32_t attri
     return attributes & SETTABLE_BITS;
 }
 
-// Marks the opened object for deletion; on failure its bits come back.
-Win32Result delete_through(HANDLE handle, std::uint32_t attributes, bool clear) noexcept {
+// Marks the opened object for deletion; its bits come back when that fails
+// and when the file keeps other names, whose protection they are as well.
+Win32Result delete_through(HANDLE handle, const HandleFacts &facts, bool clear) noexcept {
     const std::optional<std::uint32_t> restore =
-        clear ? clear_protection(handle, attributes) : std::nullopt;
+        clear ? clear_protection(handle, facts.attributes) : std::nullopt;
     const Win32Result result = native::mark_for_deletion(handle);
-    if (!result.ok() && restore)
+    if (restore && (!result.ok() || facts.links > 1))
         (void)native::set_attributes(handle, *restore); // what is there to do if this fails too
     return result;
+}
+
+// Whether `folder` is the one the system names as holding the opened file.
+bool holds(const HeldFolder &folder, HANDLE file) {
+    std::wstring path;
+    if (!native::final_path(file, path).ok())
+        return false;
+    const std::size_t last = path.rfind(L'\\');
+    if (last == std::wstring::npos)
+        return false;
+    path.resize(last + 1); // the separator stays: a volume's root needs it
+    win::unique_handle opened;
+    HandleFacts facts;
+    return native::open_folder_path(path, true, opened).ok() &&
+           native::query_facts(opened.get(), native::Facts::identity, facts).ok() &&
+           facts.file_id != 0 && facts.file_id == folder.file_id;
 }
 
 } // namespace
@@ -44,14 +61,17 @@ bool is_listed_folder(std::int64_t listed_id, const HandleFacts &opened) noexcep
            same_id(listed_id, opened.file_id);
 }
 
-bool is_entry_path(std::wstring_view folder, std::wstring_view entry,
-                   std::wstring_view actual) noexcept {
+bool is_entry_path(std::wstring_view folder, std::wstring_view entry, std::wstring_view actual,
+                   bool letter_case) noexcept {
     if (folder.size() > 1 && folder.back() == L'\\')
         folder.remove_suffix(1);
     // Component by component: Wine drops trailing dots and blanks from some
     // names of a path it reports and not from others.
-    auto same_name = [](std::wstring_view a, std::wstring_view b) {
-        if (equal_ignoring_case(a, b))
+    auto equal = [letter_case](std::wstring_view a, std::wstring_view b) {
+        return letter_case ? a == b : equal_ignoring_case(a, b);
+    };
+    auto same_name = [&equal](std::wstring_view a, std::wstring_view b) {
+        if (equal(a, b))
             return true;
         auto trimmed = [](std::wstring_view name) {
             while (!name.empty() && (name.back() == L'.' || name.back() == L' '))
@@ -59,7 +79,7 @@ bool is_entry_path(std::wstring_view folder, std::wstring_view entry,
             return name;
         };
         const std::wstring_view ta = trimmed(a), tb = trimmed(b);
-        return !ta.empty() && equal_ignoring_case(ta, tb);
+        return !ta.empty() && equal(ta, tb);
     };
     auto next = [](std::wstring_view &text) {
         const std::size_t end = std::min(text.find(L'\\'), text.size());
@@ -174,9 +194,17 @@ Win32Result FolderAccess::delete_entry(HeldFolder &parent, const ListedEntry &en
         !r.ok())
         return r;
     const std::wstring *name = folder_name(parent);
-    if (!is_listed_file(entry, kind, facts, name ? std::wstring_view(*name) : std::wstring_view()))
+    const std::wstring_view folder = name ? std::wstring_view(*name) : std::wstring_view();
+    if (!is_listed_file(entry, kind, facts, folder))
         return Win32Result::entry_changed();
-    return delete_through(handle.get(), facts.attributes, kind == EntryKind::file);
+    // A Unix link to a file in a folder named alike but for letter case
+    // passes the test above: then the folder that holds the opened file must
+    // be the held one. (Wine reports some names without their trailing dots
+    // and blanks, which leaves no path to open for such a test.)
+    if (!folder.empty() && !is_entry_path(folder, entry.name, facts.name, true) &&
+        !holds(parent, handle.get()))
+        return Win32Result::entry_changed();
+    return delete_through(handle.get(), facts, kind == EntryKind::file);
 }
 
 FileStatus FolderAccess::link_target(HeldFolder &parent, const ListedEntry &entry) {
@@ -203,7 +231,7 @@ Win32Result FolderAccess::remove_folder(HeldFolder &parent, std::wstring_view na
         !r.ok())
         return r;
     // A folder that still holds anything refuses the deletion.
-    return delete_through(handle.get(), facts.attributes, clear_protection);
+    return delete_through(handle.get(), facts, clear_protection);
 }
 
 Win32Result FolderAccess::remove_link_if_target_empty(HeldFolder &parent,
@@ -235,7 +263,7 @@ Win32Result FolderAccess::remove_link_if_target_empty(HeldFolder &parent,
         return Win32Result(ERROR_DIR_NOT_EMPTY);
     if (!listing.ok())
         return listing;
-    return delete_through(link.get(), facts.attributes, false);
+    return delete_through(link.get(), facts, false);
 }
 
 } // namespace vek::utils::detail

@@ -35,11 +35,11 @@ struct HeldFolder {
 bool is_listed_folder(std::int64_t listed_id, const HandleFacts &opened) noexcept;
 bool is_listed_file(const ListedEntry &listed, EntryKind kind, const HandleFacts &opened,
                     std::wstring_view folder_name) noexcept;
-// `actual` is `folder` + "\" + `entry`, letter case aside. Wine reports some
-// names of a path without their trailing dots and blanks, so two names that
-// differ only there are taken as the same.
-bool is_entry_path(std::wstring_view folder, std::wstring_view entry,
-                   std::wstring_view actual) noexcept;
+// `actual` is `folder` + "\" + `entry`, letter case aside unless
+// `letter_case`. Wine reports some names of a path without their trailing
+// dots and blanks, so two names that differ only there are taken as the same.
+bool is_entry_path(std::wstring_view folder, std::wstring_view entry, std::wstring_view actual,
+                   bool letter_case = false) noexcept;
 
 class FolderAccess {
 public:

@@ -1,5 +1,7 @@
 #include "native_files.hpp"
 
+#include "vek/path_text.hpp"
+
 #include <atomic>
 #include <climits>
 #include <cstring>
@@ -267,6 +269,7 @@ Win32Result query_facts(HANDLE handle, Facts wanted, HandleFacts &out) {
     out.file_id = to_int64(all->index_number);
     out.size = static_cast<std::uint64_t>(all->standard.end_of_file.QuadPart);
     out.last_write = to_int64(all->basic.last_write_time);
+    out.links = all->standard.number_of_links;
     out.name.assign(all->name, all->name_length / sizeof(WCHAR));
     if (out.attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
         AttributeTagInformation tag{};
@@ -275,6 +278,23 @@ Win32Result query_facts(HANDLE handle, Facts wanted, HandleFacts &out) {
         out.reparse_tag = tag.reparse_tag;
     }
     return {};
+}
+
+Win32Result final_path(HANDLE handle, std::wstring &out) {
+    out.assign(MAX_PATH, L'\0');
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const DWORD length = GetFinalPathNameByHandleW(handle, out.data(),
+                                                       static_cast<DWORD>(out.size()),
+                                                       FILE_NAME_OPENED | VOLUME_NAME_DOS);
+        if (length == 0)
+            return Win32Result::last_error();
+        if (length < out.size()) {
+            out.resize(length);
+            return {};
+        }
+        out.assign(length, L'\0'); // the size it needs, NUL included
+    }
+    return Win32Result(ERROR_INSUFFICIENT_BUFFER);
 }
 
 Win32Result set_attributes(HANDLE handle, std::uint32_t attributes) noexcept {
@@ -360,7 +380,8 @@ bool DirectoryReader::next(ListedEntry &out, Win32Result &result) {
         const std::wstring_view name(entry->name, entry->name_length / sizeof(WCHAR));
         if (name == L"." || name == L"..")
             continue;
-        if (!only_.empty() && name != only_)
+        // The mask may hold wildcards that match other names.
+        if (!only_.empty() && !equal_ignoring_case(name, only_))
             continue;
         out.name = name;
         out.attributes = entry->attributes;

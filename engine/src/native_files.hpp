@@ -32,6 +32,7 @@ struct HandleFacts {
     std::int64_t file_id = 0;
     std::uint64_t size = 0;
     std::int64_t last_write = 0;
+    std::uint32_t links = 1; // the names the file has (hard links)
     std::wstring name; // the object's path on its volume, as the system reports it
 };
 
@@ -59,10 +60,13 @@ Win32Result open_folder_path(const std::wstring &long_path, bool follow,
 
 enum class Facts {
     identity,          // attributes, reparse tag, file id
-    identity_and_name, // the same, with size, last write and the name
+    identity_and_name, // the same, with size, last write, links and the name
     status,            // attributes, size, last write
 };
 Win32Result query_facts(HANDLE handle, Facts wanted, HandleFacts &out);
+
+// The \\?\ path of the object the handle holds, as it was opened.
+Win32Result final_path(HANDLE handle, std::wstring &out);
 
 Win32Result set_attributes(HANDLE handle, std::uint32_t attributes) noexcept;
 
@@ -73,7 +77,9 @@ Win32Result mark_for_deletion(HANDLE handle) noexcept;
 // The entries of one open folder, read in large batches, "." and ".." left out.
 class DirectoryReader {
 public:
-    // `only` names one entry to look for instead of the whole listing.
+    // `only` names one entry to look for instead of the whole listing; the
+    // entries of that name in any letter case are given, as the system
+    // matches a path.
     explicit DirectoryReader(HANDLE folder, std::wstring_view only = {});
     DirectoryReader(const DirectoryReader &) = delete;
     DirectoryReader &operator=(const DirectoryReader &) = delete;

@@ -69,6 +69,21 @@ TEST(TryDelete, MissingPathCountsAsGone) {
     EXPECT_EQ(text, "kept");
 }
 
+// Names on Windows ignore letter case: a path written in another case names
+// the same file, which must go, never be reported gone while it stays.
+TEST(TryDelete, PathInAnotherLetterCaseNamesTheSameEntry) {
+    TempDir dir;
+    write_file(dir / L"Case.tmp");
+    write_file(dir / L"Tree" / L"Inner" / L"f.txt");
+    std::string text;
+    for (const wchar_t *written : {L"CASE.TMP", L"tree"}) {
+        const std::filesystem::path path = dir / written;
+        EXPECT_TRUE(try_delete(path, text)) << path << ": " << text;
+        EXPECT_FALSE(entry_exists(path)) << path;
+    }
+    EXPECT_TRUE(vek::test::list_names(dir.path()).empty());
+}
+
 TEST(TryDelete, RemovesAFolderTreeWithProtectedFilesInside) {
     TempDir dir;
     const auto tree = dir / L"tree";

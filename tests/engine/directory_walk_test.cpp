@@ -413,6 +413,29 @@ TEST(DirectoryWalk, ProtectedFilesAreDeleted) {
     EXPECT_FALSE(entry_exists(dir / L"ro.tmp"));
 }
 
+// A hard link shares its attributes with the file's other names: removing
+// the name inside the root must leave the protection of the name outside it.
+TEST(DirectoryWalk, HardLinkGoesAndTheFileOutsideKeepsItsProtection) {
+    TempDir dir;
+    const auto outside = dir / L"outside" / L"kept.txt";
+    write_text(outside, "kept");
+    const DWORD protection = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM;
+    ASSERT_TRUE(SetFileAttributesW(long_form(outside).c_str(), protection));
+    make_dirs(dir / L"root");
+    for (const wchar_t *name : {L"walked.tmp", L"forced.tmp"})
+        ASSERT_TRUE(CreateHardLinkW(long_form(dir / L"root" / name).c_str(),
+                                    long_form(outside).c_str(), nullptr));
+    ScanOptions only_walked;
+    only_walked.file_names = {"walked.tmp"};
+    EXPECT_EQ(clean(dir / L"root", only_walked).cleaned_count, 1u);
+    std::string text;
+    EXPECT_TRUE(vek::utils::try_delete(dir / L"root" / L"forced.tmp", text)) << text;
+    EXPECT_TRUE(vek::test::list_names(dir / L"root").empty());
+    EXPECT_EQ(GetFileAttributesW(long_form(outside).c_str()) & protection,
+              protection);
+    EXPECT_EQ(read_text(outside), "kept");
+}
+
 TEST(DirectoryWalk, EmptiedFolderChainIsRemovedButNeverTheRoot) {
     TempDir dir;
     write_file(dir / L"one" / L"two" / L"three" / L"a.tmp");
@@ -542,6 +565,26 @@ TEST(DirectoryWalk, UnixSymbolicLinksAreNeverFollowed) {
     EXPECT_EQ(vek::test::read_text(trap / L"outside" / L"inner" / L"keep.tmp"), "keep\n");
     // The folder holding a link is not empty, so it stays.
     EXPECT_TRUE(entry_exists(trap / L"walk" / L"sub"));
+}
+
+// Unix keeps two folders whose names differ only in letter case apart; the
+// link's target then has a name that, case aside, is the entry's own.
+TEST(DirectoryWalk, ALinkIntoAFolderNamedAlikeIsStillALink) {
+    const std::filesystem::path twin = std::filesystem::path(VEK_LINK_TRAP_DIR) / L"twin";
+    const auto link = twin / L"Root" / L"thesis.bak";
+    if (!entry_exists(link))
+        GTEST_SKIP() << "no Unix link in the fixture: the platform makes none";
+    const std::string left_alone = vek::utils::Win32Result::entry_changed().text();
+    auto s = clean(twin / L"Root");
+    EXPECT_EQ(s.matched_count, 1u);
+    EXPECT_EQ(s.cleaned_count, 0u);
+    EXPECT_EQ(s.skipped_other, 1u);
+    ASSERT_EQ(s.errors.size(), 1u);
+    EXPECT_EQ(s.errors[0], link.string() + ": " + left_alone);
+    std::string text;
+    EXPECT_FALSE(vek::utils::try_delete(link, text));
+    EXPECT_EQ(text, left_alone);
+    EXPECT_EQ(read_text(twin / L"root" / L"thesis.bak"), "keep\n");
 }
 
 } // namespace

@@ -51,33 +51,40 @@ HandleFacts facts(std::uint32_t attributes, std::uint32_t tag, std::int64_t id,
 }
 
 TEST(EntryPath, IsTheFolderThenTheListedName) {
+    // `in_case`: also letter for letter; where only `same` holds, the names
+    // alone cannot tell the entry from a link's target in a folder named alike.
     struct Case {
         const wchar_t *folder, *entry, *actual;
-        bool same;
+        bool same, in_case;
     } cases[] = {
-        {L"\\x\\y", L"a.tmp", L"\\x\\y\\a.tmp", true},
-        {L"\\x\\y", L"a.tmp", L"\\X\\Y\\A.TMP", true},
-        {L"\\", L"a.tmp", L"\\a.tmp", true}, // at the volume's root
+        {L"\\x\\y", L"a.tmp", L"\\x\\y\\a.tmp", true, true},
+        {L"\\x\\y", L"a.tmp", L"\\X\\Y\\A.TMP", true, false},
+        {L"\\x\\Root", L"a.tmp", L"\\x\\root\\a.tmp", true, false},
+        {L"\\", L"a.tmp", L"\\a.tmp", true, true}, // at the volume's root
         // Wine reports names without their trailing dots and blanks.
-        {L"\\x", L"odd.", L"\\x\\odd", true},
-        {L"\\x", L"odd ", L"\\x\\odd", true},
-        {L"\\x", L"x..", L"\\x\\x", true},
-        {L"\\x\\odd", L"junk.bak", L"\\x\\odd \\junk.bak", true},
-        {L"\\x\\x", L"junk.bak", L"\\x\\x.\\junk.bak", true},
-        {L"\\x", L"...", L"\\x\\", false},
+        {L"\\x", L"odd.", L"\\x\\odd", true, true},
+        {L"\\x", L"odd ", L"\\x\\odd", true, true},
+        {L"\\x", L"x..", L"\\x\\x", true, true},
+        {L"\\x\\odd", L"junk.bak", L"\\x\\odd \\junk.bak", true, true},
+        {L"\\x\\x", L"junk.bak", L"\\x\\x.\\junk.bak", true, true},
+        {L"\\x\\Odd", L"junk.bak", L"\\x\\odd.\\junk.bak", true, false},
+        {L"\\x", L"...", L"\\x\\", false, false},
         // What a link to a file opens instead.
-        {L"\\x", L"a.tmp", L"\\elsewhere\\a.tmp", false},
-        {L"\\x", L"a.tmp", L"\\x\\b.tmp", false},
-        {L"\\x", L"a.tmp", L"\\x\\sub\\a.tmp", false},
-        {L"\\x", L"a.tmp", L"\\xa.tmp", false},
-        {L"\\x", L"a.tmp", L"", false},
-        {L"\\x", L"a.tmp", L"\\x\\a.tmp\\", false},
-        {L"\\x\\y", L"a.tmp", L"\\x\\a.tmp", false},
+        {L"\\x", L"a.tmp", L"\\elsewhere\\a.tmp", false, false},
+        {L"\\x", L"a.tmp", L"\\x\\b.tmp", false, false},
+        {L"\\x", L"a.tmp", L"\\x\\sub\\a.tmp", false, false},
+        {L"\\x", L"a.tmp", L"\\xa.tmp", false, false},
+        {L"\\x", L"a.tmp", L"", false, false},
+        {L"\\x", L"a.tmp", L"\\x\\a.tmp\\", false, false},
+        {L"\\x\\y", L"a.tmp", L"\\x\\a.tmp", false, false},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(is_entry_path(c.folder, c.entry, c.actual), c.same)
-            << std::filesystem::path(c.folder) << " " << std::filesystem::path(c.entry) << " "
-            << std::filesystem::path(c.actual);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::filesystem::path(c.folder)) + " " +
+                     ::testing::PrintToString(std::filesystem::path(c.entry)) + " " +
+                     ::testing::PrintToString(std::filesystem::path(c.actual)));
+        EXPECT_EQ(is_entry_path(c.folder, c.entry, c.actual), c.same);
+        EXPECT_EQ(is_entry_path(c.folder, c.entry, c.actual, true), c.in_case);
+    }
 }
 
 TEST(ListedFolder, OnlyTheSameFolderAndNeverALink) {

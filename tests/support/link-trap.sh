@@ -7,6 +7,8 @@
 #   walk/sub/file_link.tmp -> ../../outside/keep.tmp
 #                                              a link to a file, with a junk name:
 #                                              Wine lists it as a plain file
+#   twin/Root/thesis.bak -> ../root/thesis.bak a link into a folder whose name
+#                                              differs only in letter case
 set -eu
 dir=$1
 rm -rf "$dir"
@@ -20,3 +22,6 @@ for root in walk tree; do
   ln -s ../../outside "$dir/$root/sub/deep_link"
   ln -s ../../outside/keep.tmp "$dir/$root/sub/file_link.tmp"
 done
+mkdir -p "$dir/twin/Root" "$dir/twin/root"
+echo keep > "$dir/twin/root/thesis.bak"
+ln -s ../root/thesis.bak "$dir/twin/Root/thesis.bak"
