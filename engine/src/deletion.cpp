@@ -18,39 +18,6 @@ using detail::FolderAccess;
 using detail::HeldFolder;
 using native::ListedEntry;
 
-// Where the volume part of a \\?\ path ends: after the drive (\\?\C:) or
-// after server and share (\\?\UNC\server\share).
-std::size_t volume_part(std::wstring_view path) {
-    constexpr std::wstring_view UNC = L"\\\\?\\UNC\\";
-    if (path.substr(0, UNC.size()) == UNC) {
-        std::size_t end = path.find(L'\\', UNC.size());
-        if (end != std::wstring_view::npos)
-            end = path.find(L'\\', end + 1);
-        return end == std::wstring_view::npos ? path.size() : end;
-    }
-    return std::min<std::size_t>(path.size(), 6);
-}
-
-// The folder holding the path's last component, and that component; the
-// name is empty for the root of a volume.
-struct Split {
-    std::wstring parent;
-    std::wstring name;
-};
-
-Split split_last(std::wstring_view path) {
-    const std::size_t volume = volume_part(path);
-    while (path.size() > volume && path.back() == L'\\')
-        path.remove_suffix(1);
-    const std::size_t last = path.rfind(L'\\');
-    if (path.size() <= volume || last == std::wstring_view::npos || last < volume)
-        return {std::wstring(path), {}};
-    std::wstring parent(path.substr(0, last));
-    if (parent.size() == volume)
-        parent += L'\\'; // the volume's root keeps its separator
-    return {std::move(parent), std::wstring(path.substr(last + 1))};
-}
-
 // Removes a folder with everything inside it, each entry checked on its
 // handle: a link or junction inside is removed itself, never entered. Goes on
 // past a failure and answers the first error.
@@ -103,7 +70,7 @@ Win32Result remove_tree(FolderAccess &access, HeldFolder &parent, const ListedEn
 }
 
 Win32Result delete_path(const std::wstring &long_path) {
-    const Split split = split_last(long_path);
+    const LongPathSplit split = split_long_path(long_path);
     if (split.name.empty())
         return Win32Result(ERROR_ACCESS_DENIED); // the root of a volume is never removed
     FolderAccess access;

@@ -25,6 +25,8 @@ using native::ListedEntry;
 
 constexpr std::int64_t ONE_HOUR = 36000000000LL; // in 100 ns units
 constexpr std::size_t NO_NODE = SIZE_MAX;
+constexpr std::size_t DEEP_LEVELS = 32;
+constexpr std::uint32_t DEEP_LISTING_BYTES = 4096;
 
 std::int64_t now_filetime() {
     FILETIME now;
@@ -112,13 +114,14 @@ struct Node {
 // One open folder of the walk.
 struct Level {
     HeldFolder folder;
-    std::wstring dir;  // as the caller wrote the root, then the names; for items and lines
+    std::size_t dir_length = 0; // of the walk's path text while this folder is listed
     std::string tail;  // the end of the path's lowered UTF-8 text, for the exclusion test
     bool separated = false; // a component appended to `dir` gets a backslash
     bool excluded = false;  // an exclusion matched the folder's own path
     bool convertible = true; // the path has a UTF-8 form
     bool quiet = false;     // the entry just handled was a link or excluded
     bool listed = false;    // an entry has been read
+    bool prepared = false;  // filled in by prepare_child
     std::size_t node = NO_NODE;
 };
 
@@ -133,14 +136,15 @@ public:
     ModuleStats run(const std::filesystem::path &root) {
         try {
             Level first;
-            first.dir = root.native();
+            dir_ = root.native();
+            first.dir_length = dir_.size();
             // A link at the root is not followed: a folder that anyone may
             // write in could otherwise be swapped for one to any folder.
-            if (!access_.open_path(to_long_path(first.dir), false, first.folder).ok())
+            if (!access_.open_path(to_long_path(dir_), false, first.folder).ok())
                 return std::move(stats_);
-            first.separated = needs_separator(first.dir);
+            first.separated = needs_separator(dir_);
             std::string narrow;
-            first.convertible = append_utf8(first.dir, narrow, true);
+            first.convertible = append_utf8(dir_, narrow, true);
             if (exclusions_.any()) {
                 lower_ascii(narrow);
                 first.excluded = exclusions_.everything() || exclusions_.match(narrow);
@@ -195,7 +199,7 @@ private:
                 enter = handle_entry(level, entry, kind, child);
             } catch (...) {
                 append_error(stats_, detail::current_failure_text());
-                enter = kind == EntryKind::folder && !child.dir.empty();
+                enter = kind == EntryKind::folder && child.prepared;
             }
             if (enter)
                 enter_folder(level, entry, std::move(child));
@@ -210,7 +214,7 @@ private:
         if (level.listed)
             append_error(stats_, failure.text());
         else if (levels_.size() > 1 && !is_silent_open_error(failure))
-            append_error(stats_, to_utf8_lossy(level.dir) + ": " + failure.text());
+            append_error(stats_, to_utf8_lossy(dir_) + ": " + failure.text());
     }
 
     // Access denied is passed over silently, and so is a folder that vanished
@@ -224,6 +228,8 @@ private:
         if (levels_.size() == 1)
             root_ = std::move(levels_.back().folder);
         levels_.pop_back();
+        if (!levels_.empty())
+            dir_.resize(levels_.back().dir_length);
     }
 
     // Steps for one listed entry that is not a symbolic link. Answers whether
@@ -292,8 +298,10 @@ private:
         return false;
     }
 
+    // The path of an entry of the folder being listed, as the caller wrote the
+    // root followed by the names.
     std::wstring full_path(const Level &level, std::wstring_view name) const {
-        std::wstring path = level.dir;
+        std::wstring path = dir_;
         if (level.separated)
             path += L'\\';
         path += name;
@@ -303,7 +311,7 @@ private:
     // Fills in what the folder's own level inherits; answers true (enter it).
     bool prepare_child(const Level &level, const ListedEntry &entry, bool excluded,
                        bool convertible, Level &child) {
-        child.dir = full_path(level, entry.name);
+        child.prepared = true;
         child.separated = true;
         child.excluded = excluded;
         child.convertible = convertible;
@@ -322,6 +330,13 @@ private:
         const Win32Result opened =
             access_.open_folder(level.folder, entry.name, entry.file_id, child.folder);
         if (opened.ok()) {
+            // Deep folders list in small batches: every open level keeps its own.
+            if (levels_.size() >= DEEP_LEVELS)
+                child.folder.listing_bytes = DEEP_LISTING_BYTES;
+            if (level.separated)
+                dir_ += L'\\';
+            dir_ += entry.name;
+            child.dir_length = dir_.size();
             levels_.push_back(std::move(child));
             return;
         }
@@ -329,7 +344,7 @@ private:
         // next entry.
         if (is_silent_open_error(opened) || level.quiet)
             return;
-        append_error(stats_, to_utf8_lossy(child.dir) + ": " + opened.text());
+        append_error(stats_, to_utf8_lossy(full_path(level, entry.name)) + ": " + opened.text());
     }
 
     void delete_matched(Level &level, const ListedEntry &entry, EntryKind kind, ScanItem &item) {
@@ -410,6 +425,7 @@ private:
     const bool remember_folders_;
     ModuleStats stats_;
     std::vector<Level> levels_;
+    std::wstring dir_; // the path of the folder being listed, for items and lines
     HeldFolder root_;
     std::vector<Node> nodes_;
     std::vector<std::pair<std::size_t, HeldFolder>> chain_;

@@ -171,7 +171,7 @@ Win32Result FolderAccess::open_folder(HeldFolder &parent, std::wstring_view name
 
 bool FolderAccess::next_entry(HeldFolder &folder, ListedEntry &out, Win32Result &result) {
     if (!folder.reader)
-        folder.reader.emplace(folder.handle.get());
+        folder.reader.emplace(folder.handle.get(), std::wstring_view(), folder.listing_bytes);
     return folder.reader->next(out, result);
 }
 

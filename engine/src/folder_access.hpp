@@ -28,6 +28,7 @@ struct HeldFolder {
     win::unique_handle handle;
     std::int64_t file_id = 0;
     std::optional<std::wstring> name; // its path on its volume, asked for when needed
+    std::uint32_t listing_bytes = native::LISTING_BYTES; // read at a time
     std::optional<native::DirectoryReader> reader;
 };
 

@@ -2,6 +2,7 @@
 
 #include "vek/path_text.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cstring>
@@ -111,7 +112,6 @@ constexpr Status NO_SUCH_FILE = static_cast<Status>(0xC000000F);
 constexpr Status NOT_SUPPORTED = static_cast<Status>(0xC00000BB);
 constexpr Status FILE_IS_A_DIRECTORY = static_cast<Status>(0xC00000BA);
 
-constexpr ULONG LISTING_BYTES = 64 * 1024;
 // The fixed part of the record and the longest name a path may hold.
 constexpr ULONG ALL_INFORMATION_BYTES = sizeof(AllInformation) + 32768 * sizeof(WCHAR);
 
@@ -330,8 +330,9 @@ Win32Result mark_for_deletion(HANDLE handle) noexcept {
         api().set_information_file(handle, &io, &remove, sizeof remove, CLASS_DISPOSITION));
 }
 
-DirectoryReader::DirectoryReader(HANDLE folder, std::wstring_view only)
-    : folder_(folder), only_(only), buffer_(new std::uint64_t[LISTING_BYTES / 8]) {}
+DirectoryReader::DirectoryReader(HANDLE folder, std::wstring_view only, std::uint32_t bytes)
+    : folder_(folder), only_(only), bytes_(std::max<std::uint32_t>(bytes, 1024) / 8 * 8),
+      buffer_(new std::uint64_t[bytes_ / 8]) {}
 
 bool DirectoryReader::fill(Win32Result &result) {
     if (!api().complete) {
@@ -342,7 +343,7 @@ bool DirectoryReader::fill(Win32Result &result) {
                      static_cast<USHORT>(only_.size() * sizeof(wchar_t)), only_.data()};
     IoStatus io{};
     const Status s = api().query_directory_file(
-        folder_, nullptr, nullptr, nullptr, &io, buffer_.get(), LISTING_BYTES,
+        folder_, nullptr, nullptr, nullptr, &io, buffer_.get(), bytes_,
         CLASS_ID_FULL_DIRECTORY, FALSE, only_.empty() ? nullptr : &mask, first_ ? TRUE : FALSE);
     first_ = false;
     if (s == NO_MORE_FILES || s == NO_SUCH_FILE) {

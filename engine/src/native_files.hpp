@@ -74,13 +74,17 @@ Win32Result set_attributes(HANDLE handle, std::uint32_t attributes) noexcept;
 // system has them, its name goes at once.
 Win32Result mark_for_deletion(HANDLE handle) noexcept;
 
-// The entries of one open folder, read in large batches, "." and ".." left out.
+inline constexpr std::uint32_t LISTING_BYTES = 64 * 1024;
+
+// The entries of one open folder, read in batches of `bytes`, "." and ".."
+// left out.
 class DirectoryReader {
 public:
     // `only` names one entry to look for instead of the whole listing; the
     // entries of that name in any letter case are given, as the system
     // matches a path.
-    explicit DirectoryReader(HANDLE folder, std::wstring_view only = {});
+    explicit DirectoryReader(HANDLE folder, std::wstring_view only = {},
+                             std::uint32_t bytes = LISTING_BYTES);
     DirectoryReader(const DirectoryReader &) = delete;
     DirectoryReader &operator=(const DirectoryReader &) = delete;
     DirectoryReader(DirectoryReader &&) noexcept = default;
@@ -95,6 +99,7 @@ private:
 
     HANDLE folder_;
     std::wstring only_;
+    std::uint32_t bytes_;
     std::unique_ptr<std::uint64_t[]> buffer_; // 8-byte aligned, as the records are
     std::size_t offset_ = 0;
     bool have_batch_ = false;

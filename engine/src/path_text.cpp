@@ -126,4 +126,34 @@ std::wstring to_long_path(const std::wstring &path) {
     return L"\\\\?\\" + lexically_resolved(text, 1);
 }
 
+namespace {
+
+// Where the volume part of a \\?\ path ends: after the drive (\\?\C:) or
+// after server and share (\\?\UNC\server\share).
+std::size_t volume_part(std::wstring_view path) {
+    constexpr std::wstring_view UNC = L"\\\\?\\UNC\\";
+    if (path.substr(0, UNC.size()) == UNC) {
+        std::size_t end = path.find(L'\\', UNC.size());
+        if (end != std::wstring_view::npos)
+            end = path.find(L'\\', end + 1);
+        return end == std::wstring_view::npos ? path.size() : end;
+    }
+    return std::min<std::size_t>(path.size(), 6);
+}
+
+} // namespace
+
+LongPathSplit split_long_path(std::wstring_view path) {
+    const std::size_t volume = volume_part(path);
+    while (path.size() > volume && path.back() == L'\\')
+        path.remove_suffix(1);
+    const std::size_t last = path.rfind(L'\\');
+    if (path.size() <= volume || last == std::wstring_view::npos || last < volume)
+        return {std::wstring(path), {}};
+    std::wstring parent(path.substr(0, last));
+    if (parent.size() == volume)
+        parent += L'\\'; // the volume's root keeps its separator
+    return {std::move(parent), std::wstring(path.substr(last + 1))};
+}
+
 } // namespace vek::utils

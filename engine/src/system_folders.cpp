@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace vek::utils {
@@ -94,6 +95,20 @@ std::wstring resolved(const std::filesystem::path &folder) {
         }
     }
     return long_path;
+}
+
+// The volume and file id of an existing folder, whatever path names it.
+std::optional<std::pair<DWORD, std::uint64_t>> identity_of(const std::wstring &long_path) {
+    win::unique_file handle(CreateFileW(long_path.c_str(), FILE_READ_ATTRIBUTES,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                                        nullptr));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!handle || !GetFileInformationByHandle(handle.get(), &info))
+        return std::nullopt;
+    return std::pair<DWORD, std::uint64_t>(
+        info.dwVolumeSerialNumber,
+        (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow);
 }
 
 [[noreturn]] void no_temporary_folder(const std::string &why, const std::filesystem::path &folder) {
@@ -185,6 +200,29 @@ bool is_broad_folder(std::wstring_view folder, const std::vector<std::wstring> &
     return false;
 }
 
+bool is_broad_by_identity(const std::wstring &folder, const std::vector<std::wstring> &kept) {
+    const auto identity = identity_of(folder);
+    if (!identity)
+        return false;
+    if (split_long_path(folder).name.empty())
+        return true;
+    wchar_t volume[MAX_PATH + 1];
+    if (GetVolumePathNameW(folder.c_str(), volume, MAX_PATH + 1) &&
+        equal_ignoring_case(std::wstring_view(volume), folder + L"\\"))
+        return true;
+    for (std::wstring ancestor : kept) {
+        for (;;) {
+            if (identity_of(ancestor) == identity)
+                return true;
+            LongPathSplit up = split_long_path(ancestor);
+            if (up.name.empty())
+                break;
+            ancestor = std::move(up.parent);
+        }
+    }
+    return false;
+}
+
 std::filesystem::path user_temp_dir() {
     // TMP, then TEMP, as the system's own lookup; but never the profile or the
     // Windows folder that it falls back to, nor a folder taken relative to the
@@ -200,7 +238,8 @@ std::filesystem::path user_temp_dir() {
         for (const std::filesystem::path &broad : {user_profile_dir(), windows_dir()})
             if (!broad.empty())
                 kept.push_back(resolved(broad));
-        if (is_broad_folder(resolved(text), kept))
+        const std::wstring candidate = resolved(text);
+        if (is_broad_folder(candidate, kept) || is_broad_by_identity(candidate, kept))
             no_temporary_folder("refusing a drive root, the profile or Windows folder, or a "
                                 "folder that holds them",
                                 text);

@@ -512,6 +512,36 @@ TEST(DirectoryWalk, PathsLongerThan260Characters) {
     EXPECT_FALSE(entry_exists(dir / std::wstring(40, L'd')));
 }
 
+// Deep folders are listed in small batches; their entries, and the chain of
+// emptied folders, are handled like any others.
+TEST(DirectoryWalk, DeepChainOfFolders) {
+    TempDir dir;
+    std::filesystem::path deep = dir.path();
+    std::vector<std::filesystem::path> files;
+    for (int depth = 0; depth < 120; ++depth) {
+        deep /= L"d";
+        if (depth % 10 == 9)
+            files.push_back(deep / (L"f" + std::to_wstring(depth) + L".tmp"));
+    }
+    for (int i = 0; i < 40; ++i) // more than one small batch in the deepest folder
+        files.push_back(deep / (L"many" + std::wstring(60, L'x') + std::to_wstring(i) + L".tmp"));
+    for (const auto &file : files)
+        write_file(file);
+    ScanOptions options;
+    options.remove_empty_dirs = true;
+    options.record_items = true;
+    auto s = scan(dir.path(), options);
+    EXPECT_EQ(s.matched_count, files.size());
+    EXPECT_EQ(s.examined, files.size() + 120);
+    EXPECT_EQ(std::count_if(s.items.begin(), s.items.end(),
+                            [&](const auto &item) { return item.path.parent_path() == deep; }),
+              41); // the 40 and f119.tmp
+    auto c = clean(dir.path(), options);
+    EXPECT_EQ(c.cleaned_count, files.size());
+    EXPECT_TRUE(c.errors.empty()) << c.errors.front();
+    EXPECT_FALSE(entry_exists(dir / L"d"));
+}
+
 TEST(DirectoryWalk, UnpairedSurrogateNameBecomesAnErrorLine) {
     TempDir dir;
     const std::wstring bad = std::wstring(L"bad") + wchar_t(0xD800) + L".tmp";

@@ -1,5 +1,6 @@
 // The lookups that need no change to the prefix: the buffer rule, the Windows
 // folder and its fallbacks, the temporary folder through this process's TMP.
+#include "vek/path_text.hpp"
 #include "vek/system_folders.hpp"
 
 #include "prefix_state.hpp"
@@ -196,6 +197,28 @@ TEST(BroadFolder, RootsKeptFoldersAndWhatHoldsThem) {
     for (const auto &c : cases)
         EXPECT_EQ(vek::utils::is_broad_folder(c.folder, kept), c.broad)
             << std::filesystem::path(c.folder);
+}
+
+TEST(BroadFolder, ByIdentityOnTheRealFolders) {
+    auto long_path = [](const std::filesystem::path &p) { return vek::utils::to_long_path(p.native()); };
+    const std::filesystem::path profile = vek::utils::user_profile_dir();
+    const std::vector<std::wstring> kept = {long_path(profile), long_path(vek::utils::windows_dir())};
+    TempDir elsewhere;
+    struct Case {
+        std::filesystem::path folder;
+        bool broad;
+    } cases[] = {
+        {profile, true},
+        {profile.parent_path(), true},
+        {vek::utils::windows_dir(), true},
+        {L"C:\\", true},
+        {profile / L"AppData", false},
+        {vek::utils::windows_dir() / L"Temp", false},
+        {elsewhere.path(), false},
+        {elsewhere / L"missing", false}, // only what exists is told by identity
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(vek::utils::is_broad_by_identity(long_path(c.folder), kept), c.broad) << c.folder;
 }
 
 } // namespace

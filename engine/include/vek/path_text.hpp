@@ -25,4 +25,13 @@ std::filesystem::path join_components(const std::filesystem::path &base,
 // (of its drive); an empty path stays empty.
 std::wstring to_long_path(const std::wstring &path);
 
+// A \\?\ path split into the folder that holds its last component (in the
+// same form) and that component; for the root of a volume the name is empty
+// and the parent is the root itself.
+struct LongPathSplit {
+    std::wstring parent;
+    std::wstring name;
+};
+LongPathSplit split_long_path(std::wstring_view long_path);
+
 } // namespace vek::utils

@@ -23,6 +23,11 @@ std::filesystem::path user_temp_dir();
 // Pure: whether `folder` (a \\?\ path) is a drive or share root, or one of
 // `kept` (the same form) or a folder that holds one of them.
 bool is_broad_folder(std::wstring_view folder, const std::vector<std::wstring> &kept);
+
+// The same test told by identity, for folders that exist: another path to the
+// same folder (a drive mapped to a share of the same disk, say) resolves to
+// other text, never to another volume and file id.
+bool is_broad_by_identity(const std::wstring &folder, const std::vector<std::wstring> &kept);
 std::filesystem::path windows_dir();      // never empty
 std::filesystem::path windows_temp_dir(); // never empty
 
