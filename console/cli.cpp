@@ -17,12 +17,12 @@ int run_folder_action(Console &console, cleaner::PatternFileModule &pattern,
     const std::wstring wide = utils::from_ansi(target_path);
     const std::string shown = utils::to_utf8_lossy(wide);
     const std::filesystem::path folder(wide);
-    const PathProbe probe = probe_path(console.services, folder);
-    if (probe.presence == PathPresence::missing) {
+    const utils::PathProbe probe = utils::probe_path(folder, console.services.path_status);
+    if (probe.presence == utils::PathPresence::missing) {
         print_error(console.out, "Path does not exist: " + shown);
         return 1;
     }
-    if (probe.presence == PathPresence::unknown) {
+    if (probe.presence == utils::PathPresence::unknown) {
         print_error(console.out, "Cannot determine whether the path exists: " + shown + " (" +
                                      utils::system_error_text(probe.error) + ")");
         return 1;
@@ -33,23 +33,12 @@ int run_folder_action(Console &console, cleaner::PatternFileModule &pattern,
 
 } // namespace
 
-EngineParts create_engine() {
-    EngineParts parts;
-    parts.engine.add_module(std::make_shared<cleaner::SystemTempModule>());
-    parts.engine.add_module(std::make_shared<cleaner::WindowsCacheModule>());
-    parts.engine.add_module(std::make_shared<cleaner::BrowserCacheModule>());
-    parts.engine.add_module(std::make_shared<cleaner::AppCacheModule>());
-    parts.engine.add_module(std::make_shared<cleaner::RecycleBinModule>());
-    parts.pattern = std::make_shared<cleaner::PatternFileModule>();
-    parts.engine.add_module(parts.pattern);
-    return parts;
-}
-
 std::string ansi_to_utf8(std::string_view text) {
     return utils::to_utf8_lossy(utils::from_ansi(text));
 }
 
-int run_cli(Console &console, const std::vector<std::string> &args, EngineParts &parts) {
+int run_cli(Console &console, const std::vector<std::string> &args,
+            cleaner::EngineParts &parts) {
     Output &out = console.out;
     print_banner(out);
     if (console.services.is_running_as_admin())

@@ -16,7 +16,7 @@ int main(int argc, char **argv) {
     const ConsoleServices services = system_services();
     Console console{out, in, services};
     try {
-        EngineParts parts = create_engine();
+        vek::cleaner::EngineParts parts = vek::cleaner::create_engine();
         return run_cli(console, std::vector<std::string>(argv, argv + argc), parts);
     } catch (const std::exception &e) {
         // The engine lets nothing out; this is a last guard against a crash.
