@@ -1,5 +1,5 @@
 #!/bin/sh
-# Makes the test run's Wine prefix ready (fonts mapped) and keeps one
+# Makes the test run's Wine prefix ready (fonts mapped, windows unmanaged) and keeps one
 # wineserver up, or stops that wineserver at the end of the run.
 set -eu
 action=$1
@@ -11,7 +11,13 @@ setup)
   mkdir -p "$WINEPREFIX"
   "$VEK_WINESERVER" -p </dev/null >/dev/null 2>&1
   "$VEK_WINE64" wineboot -i </dev/null >/dev/null 2>&1 || true
-  "$VEK_WINE64" regedit /S "Z:$(echo "$support/fonts.reg" | sed 's|/|\\|g')" </dev/null >/dev/null 2>&1
+  for settings in fonts.reg display.reg; do
+    "$VEK_WINE64" regedit /S "Z:$(echo "$support/$settings" | sed 's|/|\\|g')" </dev/null >/dev/null 2>&1
+  done
+  # The desktop process, started here without our output: the first test to
+  # open a window would start it otherwise, holding that test's output open,
+  # and CTest waits for the output to close.
+  "$VEK_WINE64" explorer.exe /desktop </dev/null >/dev/null 2>&1 &
   ;;
 cleanup)
   "$VEK_WINESERVER" -k || true

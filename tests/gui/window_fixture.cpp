@@ -1,0 +1,71 @@
+#include "window_fixture.hpp"
+
+#include <filesystem>
+
+namespace vek::test {
+
+gui::WindowServices recording_services(ServiceRecord &record) {
+    gui::WindowServices services = gui::system_services();
+    services.is_running_as_admin = [&record] { return record.admin; };
+    services.open_web_address = [&record](const std::wstring &address) {
+        record.opened.push_back(address);
+    };
+    services.message_box = [&record](HWND owner, const std::wstring &text,
+                                     const std::wstring &title, UINT flags) {
+        record.boxes.push_back({owner, text, title, flags});
+        return record.box_answer;
+    };
+    return services;
+}
+
+void park_cursor() {
+    ::SetCursorPos(0, 0);
+    pump_messages();
+}
+
+void move_cursor_to(HWND window, POINT client_point) {
+    ::ClientToScreen(window, &client_point);
+    ::SetCursorPos(client_point.x, client_point.y);
+    pump_messages();
+}
+
+void unregister_main_window_class() {
+    ::UnregisterClassW(gui::MAIN_WINDOW_CLASS, ::GetModuleHandleW(nullptr));
+}
+
+void WindowTest::SetUp() {
+    park_cursor();
+    open();
+}
+
+void WindowTest::open(int show_command) {
+    window = std::make_unique<gui::MainWindow>(recording_services(record));
+    ASSERT_TRUE(window->init(::GetModuleHandleW(nullptr), show_command));
+    pump_messages();
+}
+
+void WindowTest::close() {
+    if (window && window->hwnd && ::IsWindow(window->hwnd))
+        ::DestroyWindow(window->hwnd);
+    pump_messages();
+    unregister_main_window_class();
+    window.reset();
+}
+
+void WindowTest::TearDown() {
+    if (HasFailure() && last_shot_.width > 0) {
+        const auto *test = ::testing::UnitTest::GetInstance()->current_test_info();
+        save_png(last_shot_, std::filesystem::path(L"failed") /
+                                 (std::string(test->test_suite_name()) + "." + test->name() +
+                                  ".png"));
+    }
+    close();
+}
+
+const Pixels &WindowTest::shot() {
+    pump_messages();
+    last_shot_ = capture_client(window->hwnd);
+    return last_shot_;
+}
+
+} // namespace vek::test
