@@ -1,6 +1,7 @@
 // The resources embedded in vek-cleaner-cli.exe: the icon group 101 with six
 // PNG images and the manifest 1 asking for no elevation.
 #include "process_runner.hpp"
+#include "resource_image.hpp"
 
 #include <windows.h>
 
@@ -13,30 +14,6 @@
 
 namespace vek::test {
 namespace {
-
-struct LoadedImage {
-    explicit LoadedImage(const std::filesystem::path &path)
-        : module(LoadLibraryExW(path.c_str(), nullptr,
-                                LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE)) {}
-    LoadedImage(const LoadedImage &) = delete;
-    LoadedImage &operator=(const LoadedImage &) = delete;
-    ~LoadedImage() {
-        if (module)
-            FreeLibrary(module);
-    }
-    HMODULE module;
-};
-
-std::string_view resource(HMODULE module, LPCWSTR name, LPCWSTR type) {
-    HRSRC found = FindResourceW(module, name, type);
-    if (!found)
-        return {};
-    HGLOBAL loaded = LoadResource(module, found);
-    const void *data = loaded ? LockResource(loaded) : nullptr;
-    if (!data)
-        return {};
-    return {static_cast<const char *>(data), SizeofResource(module, found)};
-}
 
 std::uint32_t big_endian(std::string_view bytes, std::size_t at) {
     std::uint32_t value = 0;

@@ -18,9 +18,11 @@ gui::WindowServices recording_services(ServiceRecord &record) {
     return services;
 }
 
-void park_cursor() {
-    ::SetCursorPos(0, 0);
-    pump_messages();
+void park_cursor() { ::SetCursorPos(0, 0); }
+
+void leave_buttons() {
+    park_cursor();
+    pump_messages(std::chrono::milliseconds(500));
 }
 
 void move_cursor_to(HWND window, POINT client_point) {

@@ -33,6 +33,9 @@ gui::WindowServices recording_services(ServiceRecord &record);
 
 // Parks the real cursor in the screen's corner, away from the window.
 void park_cursor();
+// The same over a window whose buttons may be hovered: Wine sees the cursor
+// leave a tracked button only on its next hover-time tick (400 ms).
+void leave_buttons();
 // The cursor over a point of the window's client area.
 void move_cursor_to(HWND window, POINT client_point);
 

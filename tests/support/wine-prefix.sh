@@ -14,10 +14,9 @@ setup)
   for settings in fonts.reg display.reg; do
     "$VEK_WINE64" regedit /S "Z:$(echo "$support/$settings" | sed 's|/|\\|g')" </dev/null >/dev/null 2>&1
   done
-  # The desktop process, started here without our output: the first test to
-  # open a window would start it otherwise, holding that test's output open,
-  # and CTest waits for the output to close.
-  "$VEK_WINE64" explorer.exe /desktop </dev/null >/dev/null 2>&1 &
+  # Holds the desktop for the run (see desktop_keeper.cpp).
+  "$VEK_WINE64" "$VEK_DESKTOP_KEEPER" </dev/null >/dev/null 2>&1 &
+  "$VEK_WINE64" "$VEK_DESKTOP_KEEPER" --once </dev/null >/dev/null 2>&1 || true
   ;;
 cleanup)
   "$VEK_WINESERVER" -k || true
