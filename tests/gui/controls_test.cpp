@@ -174,6 +174,25 @@ TEST_F(Controls, SixFontsWithPositiveHeightsClearTypeAndTheFixedPitchLogFont) {
     }
 }
 
+// The test set-up's stand-in for Consolas must show what the log shows.
+TEST_F(Controls, LogFontHasAGlyphForEveryVietnameseLetter) {
+    const std::wstring letters = L"ẠẢẤẦẨẪẬẮẰẲẴẶẸẺẼẾỀỂỄỆỈỊỌỎỐỒỔỖỘỚỜỞỠỢỤỦỨỪỬỮỰỲỴỶỸĐƠƯÀÁÂÃÈÉÊÌÍÒÓÔÕÙÚÝĂĨŨ"
+                                 L"ạảấầẩẫậắằẳẵặẹẻẽếềểễệỉịọỏốồổỗộớờởỡợụủứừửữựỳỵỷỹđơưàáâãèéêìíòóôõùúýăĩũ";
+    const win::window_dc dc(window->log_hwnd);
+    const win::select_guard font(dc.get(), window->font_log.get());
+    std::vector<WORD> glyphs(letters.size());
+    ASSERT_EQ(::GetGlyphIndicesW(dc.get(), letters.c_str(), static_cast<int>(letters.size()),
+                                 glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS),
+              letters.size());
+    for (std::size_t i = 0; i < letters.size(); ++i)
+        EXPECT_NE(glyphs[i], 0xFFFF) << "no glyph for U+" << std::hex
+                                     << static_cast<unsigned>(letters[i]);
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(dc.get(), &metrics);
+    // The bit named TMPF_FIXED_PITCH is set for a variable-pitch font.
+    EXPECT_FALSE(metrics.tmPitchAndFamily & TMPF_FIXED_PITCH) << "not monospaced";
+}
+
 TEST_F(Controls, CheckBoxesUseTheNormalFontAndTheLogBoxTheLogFont) {
     for (int id : {1010, 1011, 1012, 1013, 1014, 1015})
         EXPECT_EQ(reinterpret_cast<HFONT>(::SendMessageW(control(id), WM_GETFONT, 0, 0)),

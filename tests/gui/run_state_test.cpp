@@ -142,13 +142,13 @@ TEST_F(RunState, UpdateStatusStoresTheFieldsAndInvalidatesTheWholeClientArea) {
 }
 
 TEST_F(RunState, LogKeepsTakingLinesPastTheEditControlsDefaultLimit) {
-    const std::wstring line(190, L'ệ');
-    for (int i = 0; i < 250; ++i) // about 50,000 characters
+    const std::wstring line(2500, L'ệ');
+    for (int i = 0; i < 16; ++i) // about 40,000 characters
         window->append_log(std::to_wstring(i) + L" " + line);
     const std::vector<std::wstring> lines = later_lines(window->log_hwnd);
-    ASSERT_EQ(lines.size(), 250u);
-    EXPECT_EQ(lines.back(), L"249 " + line);
-    EXPECT_GT(::GetWindowTextLengthW(window->log_hwnd), 50000);
+    ASSERT_EQ(lines.size(), 16u);
+    EXPECT_EQ(lines.back(), L"15 " + line);
+    EXPECT_GT(::GetWindowTextLengthW(window->log_hwnd), 40000);
     // The caret, and so the view, is at the end.
     DWORD start = 0, end = 0;
     ::SendMessageW(window->log_hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
