@@ -5,15 +5,15 @@ transparent background, 1024 x 682 pixels, and writes it as logo.png.
 
 The letters are strokes of a small line font of our own, so the script needs
 no font file. The web address is read from gui/web_address.hpp, where the
-program keeps it. Plain Python (zlib and struct only):
+program keeps it. Plain Python, with the PNG writer of make_icons.py:
     python3 assets/make_logo.py
 The output is committed; the build does not run this script."""
 
 import math
 import os
 import re
-import struct
-import zlib
+
+from make_icons import png
 
 WIDTH, HEIGHT = 1024, 682
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -139,18 +139,9 @@ def render():
     return bytes(raw)
 
 
-def png(raw):
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-    header = struct.pack(">IIBBBBB", WIDTH, HEIGHT, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-
-
 def main():
     with open(os.path.join(HERE, "logo.png"), "wb") as f:
-        f.write(png(render()))
+        f.write(png(WIDTH, HEIGHT, render()))
 
 
 if __name__ == "__main__":

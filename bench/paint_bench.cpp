@@ -68,7 +68,7 @@ Timing time_repaints(HWND window, UINT children) {
 } // namespace
 
 int main() {
-    vek::gui::WindowServices services = vek::gui::system_services();
+    vek::gui::WindowServices services;
     services.is_running_as_admin = [] { return true; };
     vek::gui::MainWindow window(services);
     if (!window.init(::GetModuleHandleW(nullptr), SW_SHOWNORMAL)) {

@@ -37,8 +37,7 @@ std::string ansi_to_utf8(std::string_view text) {
     return utils::to_utf8_lossy(utils::from_ansi(text));
 }
 
-int run_cli(Console &console, const std::vector<std::string> &args,
-            cleaner::EngineParts &parts) {
+int run_cli(Console &console, const std::vector<std::string> &args, cleaner::EngineParts &parts) {
     Output &out = console.out;
     print_banner(out);
     if (console.services.is_running_as_admin())

@@ -67,8 +67,7 @@ void MainWindow::create_controls(HWND window) {
             ::SendMessageW(created, BM_SETCHECK, control.ticked ? BST_CHECKED : BST_UNCHECKED, 0);
             break;
         case ControlKind::owner_drawn:
-            ::SetWindowSubclass(created, hover_button_proc, reinterpret_cast<UINT_PTR>(created),
-                                0);
+            ::SetWindowSubclass(created, hover_button_proc, reinterpret_cast<UINT_PTR>(created), 0);
             break;
         case ControlKind::progress_bar:
             ::SendMessageW(created, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
@@ -76,8 +75,8 @@ void MainWindow::create_controls(HWND window) {
             break;
         case ControlKind::log_box:
             ::SendMessageW(created, WM_SETFONT, reinterpret_cast<WPARAM>(font_log.get()), TRUE);
-            // The edit control's default stops taking text at 30,000 characters;
-            // a program left running must keep its log going.
+            // The edit control stops taking text at its default limit (some 30,000
+            // characters); a program left running must keep its log going.
             ::SendMessageW(created, EM_SETLIMITTEXT, 0, 0);
             break;
         }

@@ -62,6 +62,8 @@ std::unique_ptr<Gdiplus::Image> load_logo_image(HINSTANCE instance, int resource
     return load_resource(instance, resource_id);
 }
 
-void MainWindow::load_logo() { logo = load_logo_image(instance, IDR_LOGO, LOGO_FILE); }
+void MainWindow::load_logo() {
+    logo = load_logo_image(instance, IDR_LOGO, LOGO_FILE);
+}
 
 } // namespace vek::gui

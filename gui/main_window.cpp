@@ -34,8 +34,8 @@ MainWindow::~MainWindow() {
     logo.reset();
     window_brush.reset();
     panel_brush.reset();
-    for (win::unique_font *font : {&font_title, &font_normal, &font_caption, &font_log,
-                                   &font_counter, &font_link_hover})
+    for (win::unique_font *font :
+         {&font_title, &font_normal, &font_caption, &font_log, &font_counter, &font_link_hover})
         font->reset();
     app_icon.reset();
     // Last of the GDI+ users above; the rest goes in reverse declaration order.
@@ -44,9 +44,8 @@ MainWindow::~MainWindow() {
 
 bool MainWindow::init(HINSTANCE program_instance, int show_command) {
     instance = program_instance;
-    INITCOMMONCONTROLSEX common_controls{sizeof common_controls,
-                                         ICC_LISTVIEW_CLASSES | ICC_PROGRESS_CLASS |
-                                             ICC_STANDARD_CLASSES};
+    INITCOMMONCONTROLSEX common_controls{
+        sizeof common_controls, ICC_LISTVIEW_CLASSES | ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
     ::InitCommonControlsEx(&common_controls);
     load_logo();
 

@@ -37,7 +37,7 @@ std::wstring main_window_title();
 
 class MainWindow {
 public:
-    explicit MainWindow(WindowServices window_services = system_services());
+    explicit MainWindow(WindowServices window_services = {});
     MainWindow(const MainWindow &) = delete;
     MainWindow &operator=(const MainWindow &) = delete;
     ~MainWindow();

@@ -32,8 +32,7 @@ struct TabText {
 constexpr std::array<TabText, 9> TAB_TEXTS{{
     {TAB_CLEANUP, TabFont::caption, RGB(148, 163, 184), 490, 248, TabValue::fixed,
      L"TỆP PHÁT HIỆN / ĐÃ DỌN:"},
-    {TAB_CLEANUP, TabFont::caption, RGB(148, 163, 184), 700, 248, TabValue::fixed,
-     L"DUNG LƯỢNG:"},
+    {TAB_CLEANUP, TabFont::caption, RGB(148, 163, 184), 700, 248, TabValue::fixed, L"DUNG LƯỢNG:"},
     {TAB_CLEANUP, TabFont::counter, RGB(251, 191, 36), 490, 268, TabValue::file_count, {}},
     {TAB_CLEANUP, TabFont::counter, RGB(52, 211, 153), 700, 268, TabValue::byte_count, {}},
     {TAB_CLEANUP, TabFont::normal, RGB(0, 210, 255), 490, 302, TabValue::status_line, {}},

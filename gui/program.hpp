@@ -10,6 +10,6 @@ namespace vek::gui {
 
 // The window's life: 0 after a normal close; 1, after the error box, when the
 // window cannot be made.
-int run_program(HINSTANCE instance, int show_command, WindowServices services = system_services());
+int run_program(HINSTANCE instance, int show_command, WindowServices services = {});
 
 } // namespace vek::gui

@@ -9,6 +9,8 @@ namespace vek::gui {
 
 inline constexpr std::wstring_view MAKER_HOST = L"vekvaruvid.vn";
 
-inline std::wstring maker_url() { return L"https://" + std::wstring(MAKER_HOST); }
+inline std::wstring maker_url() {
+    return L"https://" + std::wstring(MAKER_HOST);
+}
 
 } // namespace vek::gui

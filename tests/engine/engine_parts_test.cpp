@@ -22,7 +22,7 @@ TEST(EngineParts, SixModulesInOrderWithThePatternModuleSharedAndDisabled) {
     const cleaner::AppCacheModule probe_app;
     const cleaner::RecycleBinModule probe_bin;
     const cleaner::PatternFileModule probe_pattern;
-    const std::vector<std::string> expected{probe_temp.name(),   probe_windows.name(),
+    const std::vector<std::string> expected{probe_temp.name(),    probe_windows.name(),
                                             probe_browser.name(), probe_app.name(),
                                             probe_bin.name(),     probe_pattern.name()};
     for (std::size_t i = 0; i < modules.size(); ++i) {

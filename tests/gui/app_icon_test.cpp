@@ -40,8 +40,8 @@ TEST(AppIcon, PixelsOfItsSteps) {
             continue;
         }
         EXPECT_GE(pixel.GetA(), 245);
-        EXPECT_TRUE(colour_near(RGB(pixel.GetR(), pixel.GetG(), pixel.GetB()), rgb_of(point.argb),
-                                14));
+        EXPECT_TRUE(
+            colour_near(RGB(pixel.GetR(), pixel.GetG(), pixel.GetB()), rgb_of(point.argb), 14));
     }
 }
 

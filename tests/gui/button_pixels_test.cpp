@@ -13,7 +13,8 @@ namespace {
 
 // The fill at client pixel row `y` of a button whose shape spans `top` to
 // `top + height - 1` (the item rectangle inset by half a pixel).
-COLORREF gradient_at(std::uint32_t top_argb, std::uint32_t bottom_argb, int top, int height, int y) {
+COLORREF gradient_at(std::uint32_t top_argb, std::uint32_t bottom_argb, int top, int height,
+                     int y) {
     const double t = (y + 0.5 - (top + 0.5)) / (height - 1);
     return blend(rgb_of(top_argb), rgb_of(bottom_argb), t);
 }
@@ -91,13 +92,13 @@ TEST_F(ButtonPixels, SelectedTabCarriesTheAccentBarAndTheOtherDoesNot) {
 TEST_F(ButtonPixels, ModeButtonsShowTheActiveModeAndKeepItWhileDisabled) {
     // Left of the shield, inside the safe button (28, 158, 205 x 30).
     const int y = 180;
-    EXPECT_TRUE(colour_near(shot().at(35, y), gradient_at(0xFF107858, 0xFF065841, 158, 30, y),
-                            TOLERANCE));
-    EXPECT_TRUE(colour_near(shot().at(250, y), gradient_at(0xFF101726, 0xFF0B101C, 158, 30, y),
-                            TOLERANCE));
+    EXPECT_TRUE(
+        colour_near(shot().at(35, y), gradient_at(0xFF107858, 0xFF065841, 158, 30, y), TOLERANCE));
+    EXPECT_TRUE(
+        colour_near(shot().at(250, y), gradient_at(0xFF101726, 0xFF0B101C, 158, 30, y), TOLERANCE));
     window->set_busy(true);
-    EXPECT_TRUE(colour_near(shot().at(35, y), gradient_at(0xFF107858, 0xFF065841, 158, 30, y),
-                            TOLERANCE));
+    EXPECT_TRUE(
+        colour_near(shot().at(35, y), gradient_at(0xFF107858, 0xFF065841, 158, 30, y), TOLERANCE));
     // The shield's green fill at (x + 28, y + 12).
     EXPECT_TRUE(colour_near(shot().at(28 + 28, 158 + 12), RGB(0x34, 0xD3, 0x99), 24));
 }
@@ -124,8 +125,8 @@ public:
     std::map<int, int> drawn;
 
 private:
-    static LRESULT CALLBACK proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
-                                 UINT_PTR, DWORD_PTR data) {
+    static LRESULT CALLBACK proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                                 DWORD_PTR data) {
         auto *self = reinterpret_cast<PaintCounter *>(data);
         if (message == WM_PAINT)
             ++self->paints;
@@ -151,9 +152,8 @@ TEST_F(ButtonPixels, HoverRepaintsTheOneButtonOnEntryAndOnLeaveOnly) {
 
 TEST_F(ButtonPixels, ButtonsAnswerTheCursorAndTheEraseThemselves) {
     const win::window_dc dc(window->scan_hwnd);
-    EXPECT_EQ(::SendMessageW(window->scan_hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc.get()),
-                             0),
-              1);
+    EXPECT_EQ(
+        ::SendMessageW(window->scan_hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc.get()), 0), 1);
     EXPECT_EQ(::SendMessageW(window->scan_hwnd, WM_SETCURSOR,
                              reinterpret_cast<WPARAM>(window->scan_hwnd),
                              MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)),

@@ -16,8 +16,8 @@ constexpr DWORD OWNER_DRAWN = WS_CHILD | WS_VISIBLE | BS_OWNERDRAW;
 constexpr DWORD OWNER_DRAWN_HIDDEN = WS_CHILD | BS_OWNERDRAW;
 constexpr DWORD CHECK_BOX = WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX;
 constexpr DWORD PROGRESS = WS_CHILD | WS_VISIBLE | PBS_SMOOTH;
-constexpr DWORD LOG = WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
-                      ES_READONLY;
+constexpr DWORD LOG =
+    WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY;
 
 struct Expected {
     int id;
@@ -35,30 +35,66 @@ const std::array<Expected, 31> EXPECTED{{
     {999, L"Button", OWNER_DRAWN, {248, 104, 468, 138}, L"TIỆN ÍCH TỐI ƯU", -1},
     {1007, L"Button", OWNER_DRAWN, {28, 158, 233, 188}, L"CHẾ ĐỘ AN TOÀN", -1},
     {1008, L"Button", OWNER_DRAWN, {243, 158, 448, 188}, L"CHẾ ĐỘ NÂNG CAO", -1},
-    {1010, L"Button", CHECK_BOX, {35, 198, 450, 222},
-     L"Tệp tạm hệ thống (%TEMP%, Windows Temp, Prefetch)", 1},
-    {1011, L"Button", CHECK_BOX, {35, 224, 450, 248},
-     L"Windows Cache && Nhật ký lỗi (WER, Crash Dumps)", 1},
-    {1012, L"Button", CHECK_BOX, {35, 250, 450, 274},
-     L"Cache trình duyệt (Chrome, Edge, Brave, Firefox...)", 1},
-    {1013, L"Button", CHECK_BOX, {35, 276, 450, 300},
-     L"Cache ứng dụng && Dev (VS Code, Spotify, npm, pip...)", 1},
+    {1010,
+     L"Button",
+     CHECK_BOX,
+     {35, 198, 450, 222},
+     L"Tệp tạm hệ thống (%TEMP%, Windows Temp, Prefetch)",
+     1},
+    {1011,
+     L"Button",
+     CHECK_BOX,
+     {35, 224, 450, 248},
+     L"Windows Cache && Nhật ký lỗi (WER, Crash Dumps)",
+     1},
+    {1012,
+     L"Button",
+     CHECK_BOX,
+     {35, 250, 450, 274},
+     L"Cache trình duyệt (Chrome, Edge, Brave, Firefox...)",
+     1},
+    {1013,
+     L"Button",
+     CHECK_BOX,
+     {35, 276, 450, 300},
+     L"Cache ứng dụng && Dev (VS Code, Spotify, npm, pip...)",
+     1},
     {1015, L"Button", CHECK_BOX, {35, 302, 450, 326}, L"Thùng rác Windows (Recycle Bin)", 1},
-    {1014, L"Button", CHECK_BOX, {35, 328, 450, 352},
-     L"Tệp rác định dạng (.bak, .tmp, .old, .dmp)", 0},
+    {1014,
+     L"Button",
+     CHECK_BOX,
+     {35, 328, 450, 352},
+     L"Tệp rác định dạng (.bak, .tmp, .old, .dmp)",
+     0},
     {1001, L"Button", OWNER_DRAWN, {490, 158, 690, 198}, L"QUÉT RÁC", -1},
     {1002, L"Button", OWNER_DRAWN, {700, 158, 900, 198}, L"DỌN DẸP", -1},
     {1003, L"Button", OWNER_DRAWN, {490, 204, 690, 236}, L"Dọn Thùng Rác", -1},
     {1004, L"Button", OWNER_DRAWN, {700, 204, 900, 236}, L"Quét Thư Mục Tuỳ Chọn", -1},
     {1009, L"Button", OWNER_DRAWN, {700, 335, 900, 365}, L"Xem Chi Tiết...", -1},
-    {1101, L"Button", OWNER_DRAWN_HIDDEN, {32, 186, 452, 218},
-     L"Cloudflare DNS (1.1.1.1 - Tốc độ cao)", -1},
-    {1102, L"Button", OWNER_DRAWN_HIDDEN, {32, 222, 452, 254},
-     L"Google DNS (8.8.8.8 - Ổn định toàn cầu)", -1},
-    {1103, L"Button", OWNER_DRAWN_HIDDEN, {32, 258, 452, 290},
-     L"AdGuard DNS (Chặn Quảng Cáo & Web Độc)", -1},
-    {1104, L"Button", OWNER_DRAWN_HIDDEN, {32, 294, 452, 326},
-     L"Quad9 DNS (Bảo Mật · Anti-Phishing)", -1},
+    {1101,
+     L"Button",
+     OWNER_DRAWN_HIDDEN,
+     {32, 186, 452, 218},
+     L"Cloudflare DNS (1.1.1.1 - Tốc độ cao)",
+     -1},
+    {1102,
+     L"Button",
+     OWNER_DRAWN_HIDDEN,
+     {32, 222, 452, 254},
+     L"Google DNS (8.8.8.8 - Ổn định toàn cầu)",
+     -1},
+    {1103,
+     L"Button",
+     OWNER_DRAWN_HIDDEN,
+     {32, 258, 452, 290},
+     L"AdGuard DNS (Chặn Quảng Cáo & Web Độc)",
+     -1},
+    {1104,
+     L"Button",
+     OWNER_DRAWN_HIDDEN,
+     {32, 294, 452, 326},
+     L"Quad9 DNS (Bảo Mật · Anti-Phishing)",
+     -1},
     {1105, L"Button", OWNER_DRAWN_HIDDEN, {32, 332, 207, 364}, L"DNS Mặc Định (DHCP)", -1},
     {1106, L"Button", OWNER_DRAWN_HIDDEN, {215, 332, 325, 364}, L"Xóa Cache DNS", -1},
     {1107, L"Button", OWNER_DRAWN_HIDDEN, {333, 332, 452, 364}, L"Reset Mạng", -1},
@@ -176,8 +212,9 @@ TEST_F(Controls, SixFontsWithPositiveHeightsClearTypeAndTheFixedPitchLogFont) {
 
 // The test set-up's stand-in for Consolas must show what the log shows.
 TEST_F(Controls, LogFontHasAGlyphForEveryVietnameseLetter) {
-    const std::wstring letters = L"ẠẢẤẦẨẪẬẮẰẲẴẶẸẺẼẾỀỂỄỆỈỊỌỎỐỒỔỖỘỚỜỞỠỢỤỦỨỪỬỮỰỲỴỶỸĐƠƯÀÁÂÃÈÉÊÌÍÒÓÔÕÙÚÝĂĨŨ"
-                                 L"ạảấầẩẫậắằẳẵặẹẻẽếềểễệỉịọỏốồổỗộớờởỡợụủứừửữựỳỵỷỹđơưàáâãèéêìíòóôõùúýăĩũ";
+    const std::wstring letters =
+        L"ẠẢẤẦẨẪẬẮẰẲẴẶẸẺẼẾỀỂỄỆỈỊỌỎỐỒỔỖỘỚỜỞỠỢỤỦỨỪỬỮỰỲỴỶỸĐƠƯÀÁÂÃÈÉÊÌÍÒÓÔÕÙÚÝĂĨŨ"
+        L"ạảấầẩẫậắằẳẵặẹẻẽếềểễệỉịọỏốồổỗộớờởỡợụủứừửữựỳỵỷỹđơưàáâãèéêìíòóôõùúýăĩũ";
     const win::window_dc dc(window->log_hwnd);
     const win::select_guard font(dc.get(), window->font_log.get());
     std::vector<WORD> glyphs(letters.size());
@@ -185,8 +222,8 @@ TEST_F(Controls, LogFontHasAGlyphForEveryVietnameseLetter) {
                                  glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS),
               letters.size());
     for (std::size_t i = 0; i < letters.size(); ++i)
-        EXPECT_NE(glyphs[i], 0xFFFF) << "no glyph for U+" << std::hex
-                                     << static_cast<unsigned>(letters[i]);
+        EXPECT_NE(glyphs[i], 0xFFFF)
+            << "no glyph for U+" << std::hex << static_cast<unsigned>(letters[i]);
     TEXTMETRICW metrics{};
     ::GetTextMetricsW(dc.get(), &metrics);
     // The bit named TMPF_FIXED_PITCH is set for a variable-pitch font.
@@ -214,9 +251,9 @@ TEST_F(Controls, ProgressBarRunsFrom0To100AndStandsAt0) {
 using GetWindowSubclassCall = BOOL(WINAPI *)(HWND, SUBCLASSPROC, UINT_PTR, DWORD_PTR *);
 
 TEST_F(Controls, OwnerDrawnButtonsAreSubclassedAndNothingElse) {
-    const auto get_window_subclass = reinterpret_cast<GetWindowSubclassCall>(
-        reinterpret_cast<void *>(::GetProcAddress(::GetModuleHandleW(L"comctl32.dll"),
-                                                  MAKEINTRESOURCEA(411))));
+    const auto get_window_subclass =
+        reinterpret_cast<GetWindowSubclassCall>(reinterpret_cast<void *>(
+            ::GetProcAddress(::GetModuleHandleW(L"comctl32.dll"), MAKEINTRESOURCEA(411))));
     ASSERT_NE(get_window_subclass, nullptr);
     for (const Expected &expected : EXPECTED) {
         DWORD_PTR data = 7;
@@ -234,8 +271,8 @@ TEST_F(Controls, OwnerDrawnButtonsAreSubclassedAndNothingElse) {
 
 TEST_F(Controls, SwitchingTabsShowsOneGroupAndHidesTheOther) {
     const auto visible = [this](int id) { return ::IsWindowVisible(control(id)) != FALSE; };
-    const int cleanup[] = {1007, 1008, 1010, 1011, 1012, 1013, 1014, 1015, 1001, 1002, 1003, 1004,
-                           1009};
+    const int cleanup[] = {1007, 1008, 1010, 1011, 1012, 1013, 1014,
+                           1015, 1001, 1002, 1003, 1004, 1009};
     const int tools[] = {1101, 1102, 1103, 1104, 1105, 1106, 1107,
                          1120, 1121, 1122, 1123, 1124, 1125};
     const int always[] = {998, 999, 1005, 1201, 1202};

@@ -9,7 +9,9 @@
 namespace vek::test {
 namespace {
 
-LPARAM at(int x, int y) { return MAKELPARAM(x, y); }
+LPARAM at(int x, int y) {
+    return MAKELPARAM(x, y);
+}
 
 // The update region of the window as rectangles, then validated.
 std::vector<RECT> take_update_region(HWND window) {
@@ -89,10 +91,10 @@ TEST_F(Link, HoveredLinkIsMeasuredInTheUnderlinedFontOfTheSameSize) {
     const Pixels &pixels = shot();
     EXPECT_TRUE(::EqualRect(&window->link_rect, &link));
     // Underlined in the lighter colour, below the letters.
-    EXPECT_TRUE(pixels.contains({link.left, link.top, link.right, link.bottom}, RGB(80, 225, 255),
-                                40));
-    EXPECT_FALSE(pixels.contains({link.left, link.top, link.right, link.bottom}, RGB(0, 210, 255),
-                                 10));
+    EXPECT_TRUE(
+        pixels.contains({link.left, link.top, link.right, link.bottom}, RGB(80, 225, 255), 40));
+    EXPECT_FALSE(
+        pixels.contains({link.left, link.top, link.right, link.bottom}, RGB(0, 210, 255), 10));
 }
 
 TEST_F(Link, ClickInsideOpensTheWebAddressOnceAndAClickOutsideDoesNot) {

@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace vek::test {
 namespace {
 
@@ -45,7 +44,9 @@ protected:
     Size load() { return size_of(gui::load_logo_image(program, gui::IDR_LOGO, gui::LOGO_FILE)); }
 };
 
-TEST_F(Logo, WithoutAFileTheEmbeddedLogoIsUsed) { EXPECT_EQ(load().width, 1024u); }
+TEST_F(Logo, WithoutAFileTheEmbeddedLogoIsUsed) {
+    EXPECT_EQ(load().width, 1024u);
+}
 
 TEST_F(Logo, AUsablePictureFileComesFirst) {
     write_small_png(file);

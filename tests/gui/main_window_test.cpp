@@ -15,8 +15,8 @@ using gui::MainWindow;
 
 std::wstring window_text(HWND window) {
     std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(::GetWindowTextW(window, text.data(),
-                                                          static_cast<int>(text.size()))));
+    text.resize(static_cast<std::size_t>(
+        ::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
     return text;
 }
 
@@ -68,7 +68,8 @@ TEST_F(MainWindowTest, WindowHasItsClassFixedStyleCentredOuterSizeAndTitle) {
     EXPECT_EQ(outer.left, (::GetSystemMetrics(SM_CXSCREEN) - 940) / 2);
     EXPECT_EQ(outer.top, (::GetSystemMetrics(SM_CYSCREEN) - 730) / 2);
 
-    EXPECT_EQ(window_text(hwnd), L"VEK Junk Varuvid Pro - Dọn Rác & Tối Ưu Hệ Thống (vekvaruvid.vn)");
+    EXPECT_EQ(window_text(hwnd),
+              L"VEK Junk Varuvid Pro - Dọn Rác & Tối Ưu Hệ Thống (vekvaruvid.vn)");
     EXPECT_EQ(reinterpret_cast<MainWindow *>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA)),
               window.get());
 }
@@ -76,16 +77,16 @@ TEST_F(MainWindowTest, WindowHasItsClassFixedStyleCentredOuterSizeAndTitle) {
 TEST_F(MainWindowTest, ClassHasRedrawStylesProgramIconArrowAndWindowBrush) {
     WNDCLASSEXW info{};
     info.cbSize = sizeof info;
-    ASSERT_TRUE(::GetClassInfoExW(::GetModuleHandleW(nullptr), L"VEKCleanerMainWindowClass",
-                                  &info));
+    ASSERT_TRUE(
+        ::GetClassInfoExW(::GetModuleHandleW(nullptr), L"VEKCleanerMainWindowClass", &info));
     EXPECT_EQ(info.style, static_cast<UINT>(CS_HREDRAW | CS_VREDRAW));
     EXPECT_EQ(info.lpfnWndProc, &MainWindow::main_window_proc);
     EXPECT_EQ(info.cbClsExtra, 0);
     EXPECT_EQ(info.cbWndExtra, 0);
     EXPECT_EQ(info.hbrBackground, window->window_brush.get());
     EXPECT_EQ(info.hCursor, ::LoadCursorW(nullptr, IDC_ARROW));
-    EXPECT_EQ(info.hIcon, ::LoadIconW(::GetModuleHandleW(nullptr),
-                                      MAKEINTRESOURCEW(gui::IDI_APP_ICON)));
+    EXPECT_EQ(info.hIcon,
+              ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(gui::IDI_APP_ICON)));
     EXPECT_EQ(info.lpszMenuName, nullptr);
 }
 

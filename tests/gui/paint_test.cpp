@@ -44,9 +44,9 @@ TEST_F(Painting, BackgroundHeaderBoxAndPanelsWithTheirOutline) {
 
 TEST_F(Painting, HeaderTextsAndTheLogCaptionInTheirColours) {
     const Pixels &p = shot();
-    EXPECT_TRUE(p.contains({148, 25, 420, 52}, CYAN, 12));  // title
-    EXPECT_TRUE(p.contains({148, 57, 420, 75}, GREY, 12));  // subtitle
-    EXPECT_TRUE(p.contains(window->link_rect, CYAN, 12));   // link
+    EXPECT_TRUE(p.contains({148, 25, 420, 52}, CYAN, 12));   // title
+    EXPECT_TRUE(p.contains({148, 57, 420, 75}, GREY, 12));   // subtitle
+    EXPECT_TRUE(p.contains(window->link_rect, CYAN, 12));    // link
     EXPECT_TRUE(p.contains({22, 415, 320, 435}, WHITE, 12)); // log caption
 }
 
@@ -92,7 +92,7 @@ TEST_F(Painting, CountersGrowWithTheirText) {
 TEST_F(Painting, AStatusOfAnyLengthIsDrawnPastThePanelWithoutWrapping) {
     window->update_status(1, 1, std::wstring(20000, L'Ệ'));
     const Pixels &p = shot();
-    EXPECT_TRUE(p.contains({905, 302, 920, 320}, CYAN, 12)); // beyond the right panel
+    EXPECT_TRUE(p.contains({905, 302, 920, 320}, CYAN, 12));  // beyond the right panel
     EXPECT_FALSE(p.contains({490, 322, 690, 334}, CYAN, 30)); // no second line
 }
 

@@ -37,8 +37,8 @@ HWND main_window_of(DWORD process_id) {
             ::GetWindowThreadProcessId(window, &owner);
             wchar_t class_name[64] = {};
             ::GetClassNameW(window, class_name, 64);
-            if (owner == search->process_id &&
-                std::wstring(class_name) == gui::MAIN_WINDOW_CLASS && ::IsWindowVisible(window)) {
+            if (owner == search->process_id && std::wstring(class_name) == gui::MAIN_WINDOW_CLASS &&
+                ::IsWindowVisible(window)) {
                 search->found = window;
                 return FALSE;
             }
@@ -109,7 +109,8 @@ TEST(Program, IconGroupIsTheConsoleProgramsImageForImage) {
     for (int i = 0; i < 6; ++i) {
         GroupIconEntry entry;
         std::memcpy(&entry, group.data() + 6 + i * sizeof entry, sizeof entry);
-        const std::string_view image = resource(gui_image.module, MAKEINTRESOURCEW(entry.id), RT_ICON);
+        const std::string_view image =
+            resource(gui_image.module, MAKEINTRESOURCEW(entry.id), RT_ICON);
         EXPECT_EQ(image.size(), entry.bytes);
         EXPECT_EQ(image, resource(cli_image.module, MAKEINTRESOURCEW(entry.id), RT_ICON)) << i;
     }

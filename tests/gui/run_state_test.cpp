@@ -30,8 +30,7 @@ std::vector<std::wstring> later_lines(HWND log) {
     const std::wstring text = log_text(log);
     std::vector<std::wstring> lines;
     std::size_t start = 0;
-    for (std::size_t end; (end = text.find(L"\r\n", start)) != std::wstring::npos;
-         start = end + 2)
+    for (std::size_t end; (end = text.find(L"\r\n", start)) != std::wstring::npos; start = end + 2)
         lines.push_back(text.substr(start + 11, end - start - 11));
     lines.erase(lines.begin(), lines.begin() + std::min<std::size_t>(3, lines.size()));
     return lines;
@@ -53,7 +52,8 @@ void post_status(HWND window, std::uint64_t files, std::uint64_t bytes, const st
 const int RUN_CONTROLS[] = {1002, 1003, 1004, 1007, 1008, 1010, 1011, 1012, 1013, 1014, 1015};
 
 bool is_run_control(int id) {
-    return std::find(std::begin(RUN_CONTROLS), std::end(RUN_CONTROLS), id) != std::end(RUN_CONTROLS);
+    return std::find(std::begin(RUN_CONTROLS), std::end(RUN_CONTROLS), id) !=
+           std::end(RUN_CONTROLS);
 }
 
 using RunState = WindowTest;

@@ -19,7 +19,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-void settle(std::chrono::milliseconds time) { std::this_thread::sleep_for(time); }
+void settle(std::chrono::milliseconds time) {
+    std::this_thread::sleep_for(time);
+}
 
 bool picture(HWND window, const std::filesystem::path &path) {
     RECT outer{};

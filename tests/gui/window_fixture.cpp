@@ -5,7 +5,7 @@
 namespace vek::test {
 
 gui::WindowServices recording_services(ServiceRecord &record) {
-    gui::WindowServices services = gui::system_services();
+    gui::WindowServices services;
     services.is_running_as_admin = [&record] { return record.admin; };
     services.open_web_address = [&record](const std::wstring &address) {
         record.opened.push_back(address);
@@ -18,7 +18,9 @@ gui::WindowServices recording_services(ServiceRecord &record) {
     return services;
 }
 
-void park_cursor() { ::SetCursorPos(0, 0); }
+void park_cursor() {
+    ::SetCursorPos(0, 0);
+}
 
 void leave_buttons() {
     park_cursor();
@@ -57,9 +59,9 @@ void WindowTest::close() {
 void WindowTest::TearDown() {
     if (HasFailure() && last_shot_.width > 0) {
         const auto *test = ::testing::UnitTest::GetInstance()->current_test_info();
-        save_png(last_shot_, std::filesystem::path(L"failed") /
-                                 (std::string(test->test_suite_name()) + "." + test->name() +
-                                  ".png"));
+        save_png(last_shot_,
+                 std::filesystem::path(L"failed") /
+                     (std::string(test->test_suite_name()) + "." + test->name() + ".png"));
     }
     close();
 }

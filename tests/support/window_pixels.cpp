@@ -84,8 +84,7 @@ Pixels capture_client(HWND window) {
 
 Pixels capture_screen(const RECT &area) {
     const win::window_dc dc(nullptr);
-    return copy_from(dc.get(), area.left, area.top, area.right - area.left,
-                     area.bottom - area.top);
+    return copy_from(dc.get(), area.left, area.top, area.right - area.left, area.bottom - area.top);
 }
 
 bool save_png(const Pixels &pixels, const std::filesystem::path &path) {
@@ -105,8 +104,8 @@ bool save_png(const Pixels &pixels, const std::filesystem::path &path) {
         std::vector<std::uint32_t> opaque(pixels.rgb);
         for (std::uint32_t &value : opaque)
             value |= 0xFF000000;
-        Gdiplus::Bitmap bitmap(pixels.width, pixels.height, pixels.width * 4,
-                               PixelFormat32bppARGB, reinterpret_cast<BYTE *>(opaque.data()));
+        Gdiplus::Bitmap bitmap(pixels.width, pixels.height, pixels.width * 4, PixelFormat32bppARGB,
+                               reinterpret_cast<BYTE *>(opaque.data()));
         std::filesystem::create_directories(path.parent_path());
         return bitmap.Save(path.c_str(), &encoders[i].Clsid, nullptr) == Gdiplus::Ok;
     }
@@ -123,8 +122,7 @@ std::string colour_text(COLORREF colour) {
 }
 
 ::testing::AssertionResult colour_near(COLORREF actual, COLORREF expected, int tolerance) {
-    if (actual != CLR_INVALID &&
-        std::abs(GetRValue(actual) - GetRValue(expected)) <= tolerance &&
+    if (actual != CLR_INVALID && std::abs(GetRValue(actual) - GetRValue(expected)) <= tolerance &&
         std::abs(GetGValue(actual) - GetGValue(expected)) <= tolerance &&
         std::abs(GetBValue(actual) - GetBValue(expected)) <= tolerance)
         return ::testing::AssertionSuccess();
