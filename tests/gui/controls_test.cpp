@@ -109,12 +109,6 @@ const std::array<Expected, 31> EXPECTED{{
     {1202, L"Edit", LOG, {20, 442, 900, 680}, L"", -1},
 }};
 
-std::wstring text_of(HWND control) {
-    wchar_t text[256] = {};
-    ::GetWindowTextW(control, text, 256);
-    return text;
-}
-
 RECT client_rect_of(HWND control) {
     RECT rect{};
     ::GetWindowRect(control, &rect);
@@ -147,7 +141,7 @@ TEST_F(Controls, EachControlHasItsClassStyleRectangleTextAndInitialState) {
         EXPECT_TRUE(same_rect(rect, expected.rect))
             << rect.left << "," << rect.top << "," << rect.right << "," << rect.bottom;
         if (expected.id != 1202) { // the log holds the start-up lines
-            EXPECT_EQ(text_of(control), expected.text);
+            EXPECT_EQ(window_text(control), expected.text);
         }
         EXPECT_EQ(::IsWindowVisible(control) != FALSE, (expected.style & WS_VISIBLE) != 0);
         EXPECT_TRUE(::IsWindowEnabled(control));

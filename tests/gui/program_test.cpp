@@ -4,7 +4,7 @@
 #include "process_runner.hpp"
 #include "resource_image.hpp"
 #include "temp_tree.hpp"
-#include "window_pixels.hpp"
+#include "window_fixture.hpp"
 
 #include "main_window.hpp"
 
@@ -48,12 +48,6 @@ HWND main_window_of(DWORD process_id) {
     return search.found;
 }
 
-std::wstring text_of(HWND window) {
-    wchar_t text[256] = {};
-    ::GetWindowTextW(window, text, 256);
-    return text;
-}
-
 TEST(Program, StartsItsWindowAndEndsWithZeroWhenTheWindowIsClosed) {
     TempDir working; // no assets/logo.png there
     std::wstring command = quote_argument((executable_folder() / L"vek-cleaner.exe").wstring());
@@ -72,8 +66,9 @@ TEST(Program, StartsItsWindowAndEndsWithZeroWhenTheWindowIsClosed) {
         window = main_window_of(started.dwProcessId);
     }
     ASSERT_NE(window, nullptr) << "no window within 15 s";
-    EXPECT_EQ(text_of(window), L"VEK Junk Varuvid Pro - Dọn Rác & Tối Ưu Hệ Thống (vekvaruvid.vn)");
-    EXPECT_EQ(text_of(::GetDlgItem(window, 1001)), L"QUÉT RÁC");
+    EXPECT_EQ(window_text(window),
+              L"VEK Junk Varuvid Pro - Dọn Rác & Tối Ưu Hệ Thống (vekvaruvid.vn)");
+    EXPECT_EQ(window_text(::GetDlgItem(window, 1001)), L"QUÉT RÁC");
     RECT outer{};
     ::GetWindowRect(window, &outer);
     EXPECT_EQ(outer.right - outer.left, 940);

@@ -18,21 +18,12 @@ using gui::WM_APP_LOG;
 using gui::WM_APP_PROGRESS;
 using gui::WM_APP_STATUS;
 
-std::wstring log_text(HWND log) {
-    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(log)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        ::GetWindowTextW(log, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
 // The lines after the start-up lines, without their stamps.
 std::vector<std::wstring> later_lines(HWND log) {
-    const std::wstring text = log_text(log);
-    std::vector<std::wstring> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find(L"\r\n", start)) != std::wstring::npos; start = end + 2)
-        lines.push_back(text.substr(start + 11, end - start - 11));
+    std::vector<std::wstring> lines = log_lines(log);
     lines.erase(lines.begin(), lines.begin() + std::min<std::size_t>(3, lines.size()));
+    for (std::wstring &line : lines)
+        line.erase(0, std::min<std::size_t>(11, line.size()));
     return lines;
 }
 

@@ -33,6 +33,23 @@ void move_cursor_to(HWND window, POINT client_point) {
     pump_messages();
 }
 
+std::wstring window_text(HWND window) {
+    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        ::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+std::vector<std::wstring> log_lines(HWND log) {
+    const std::wstring text = window_text(log);
+    std::vector<std::wstring> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find(L"\r\n", start)) != std::wstring::npos; start = end + 2)
+        lines.push_back(text.substr(start, end - start));
+    EXPECT_EQ(start, text.size()) << "the log ends with CR LF";
+    return lines;
+}
+
 void unregister_main_window_class() {
     ::UnregisterClassW(gui::MAIN_WINDOW_CLASS, ::GetModuleHandleW(nullptr));
 }

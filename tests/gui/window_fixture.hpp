@@ -39,6 +39,11 @@ void leave_buttons();
 // The cursor over a point of the window's client area.
 void move_cursor_to(HWND window, POINT client_point);
 
+// A window's whole text.
+std::wstring window_text(HWND window);
+// The log box's lines, stamps included; a test fails unless it ends with CR LF.
+std::vector<std::wstring> log_lines(HWND log);
+
 // After DestroyWindow: the class, so that the next window of the process can
 // register it again.
 void unregister_main_window_class();
