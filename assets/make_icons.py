@@ -98,11 +98,12 @@ def render(size):
             pixels.append(round(alpha))
     return bytes(pixels)
 
-def png(size, raw):
+def png(width, height, raw):
+    """An RGBA PNG of rows that each start with filter type 0."""
     def chunk(kind, data):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
             chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
@@ -118,7 +119,7 @@ def ico(images):
 def main():
     images = []
     for size in SIZES:
-        data = png(size, render(size))
+        data = png(size, size, render(size))
         with open(os.path.join(HERE, "icons", f"vek-{size}.png"), "wb") as f:
             f.write(data)
         images.append((size, data))

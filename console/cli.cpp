@@ -18,12 +18,12 @@ int run_folder_action(Console &console, cleaner::PatternFileModule &pattern,
                       bool clean) {
     const std::string shown = utils::to_utf8_lossy(target_path);
     const std::filesystem::path folder(target_path);
-    const PathProbe probe = probe_path(console.services, folder);
-    if (probe.presence == PathPresence::missing) {
+    const utils::PathProbe probe = utils::probe_path(folder, console.services.path_status);
+    if (probe.presence == utils::PathPresence::missing) {
         print_error(console.out, "Path does not exist: " + shown);
         return 1;
     }
-    if (probe.presence == PathPresence::unknown) {
+    if (probe.presence == utils::PathPresence::unknown) {
         print_error(console.out, "Cannot determine whether the path exists: " + shown + " (" +
                                      utils::system_error_text(probe.error) + ")");
         return 1;
@@ -34,19 +34,7 @@ int run_folder_action(Console &console, cleaner::PatternFileModule &pattern,
 
 } // namespace
 
-EngineParts create_engine() {
-    EngineParts parts;
-    parts.engine.add_module(std::make_shared<cleaner::SystemTempModule>());
-    parts.engine.add_module(std::make_shared<cleaner::WindowsCacheModule>());
-    parts.engine.add_module(std::make_shared<cleaner::BrowserCacheModule>());
-    parts.engine.add_module(std::make_shared<cleaner::AppCacheModule>());
-    parts.engine.add_module(std::make_shared<cleaner::RecycleBinModule>());
-    parts.pattern = std::make_shared<cleaner::PatternFileModule>();
-    parts.engine.add_module(parts.pattern);
-    return parts;
-}
-
-int run_cli(Console &console, const std::vector<std::wstring> &args, EngineParts &parts) {
+int run_cli(Console &console, const std::vector<std::wstring> &args, cleaner::EngineParts &parts) {
     Output &out = console.out;
     print_banner(out);
     if (console.services.is_running_as_admin())

@@ -6,7 +6,7 @@
 #include "console_output.hpp"
 #include "input_reader.hpp"
 
-#include "vek/file_status.hpp"
+#include "vek/path_probe.hpp"
 #include "vek/shell_services.hpp"
 
 #include <filesystem>
@@ -19,7 +19,7 @@ struct ConsoleServices {
     std::function<utils::RecycleBinInfo()> query_recycle_bin;
     std::function<bool()> empty_recycle_bin;
     // Status with links followed; `error` 0 when it was read.
-    std::function<utils::FileStatus(const std::filesystem::path &)> path_status;
+    utils::PathStatusLookup path_status;
 };
 
 // The real ones: the engine's shell services and file status.
@@ -30,16 +30,5 @@ struct Console {
     InputReader &in;
     const ConsoleServices &services;
 };
-
-enum class PathPresence { exists, missing, unknown };
-
-struct PathProbe {
-    PathPresence presence = PathPresence::missing;
-    unsigned long error = 0; // the status error when `presence` is unknown
-};
-
-// Whether a folder given by the user exists, whatever its kind. An empty path
-// is missing: it must never stand for the current folder.
-PathProbe probe_path(const ConsoleServices &services, const std::filesystem::path &path);
 
 } // namespace vek::console

@@ -20,7 +20,7 @@ int wmain(int argc, wchar_t **argv) {
     const ConsoleServices services = system_services();
     Console console{out, in, services};
     try {
-        EngineParts parts = create_engine();
+        vek::cleaner::EngineParts parts = vek::cleaner::create_engine();
         return run_cli(console, std::vector<std::wstring>(argv, argv + argc), parts);
     } catch (const std::exception &e) {
         // The engine lets nothing out; this is a last guard against a crash.

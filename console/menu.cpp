@@ -106,12 +106,12 @@ void run_folder_choice(Console &console, cleaner::PatternFileModule &pattern,
         return;
     }
     const std::filesystem::path folder(utils::from_utf8(text));
-    const PathProbe probe = probe_path(console.services, folder);
-    if (probe.presence == PathPresence::missing) {
+    const utils::PathProbe probe = utils::probe_path(folder, console.services.path_status);
+    if (probe.presence == utils::PathPresence::missing) {
         print_error(out, "Directory does not exist: " + text);
         return;
     }
-    if (probe.presence == PathPresence::unknown) {
+    if (probe.presence == utils::PathPresence::unknown) {
         print_error(out, "Cannot determine whether the directory exists: " + text + " (" +
                              utils::system_error_text(probe.error) + ")");
         return;

@@ -2,15 +2,30 @@
 # Builds and runs the benchmarks under Wine, in the build's test prefix.
 #   scripts/bench.sh [FOLDERS FILES]       engine walk (default 1000 folders of 100 files)
 #   scripts/bench.sh cli [FOLDERS FILES]   vek-cleaner-cli -p <tree> -s against a bare listing, as processes
+#   scripts/bench.sh gui                   the main window's repaints, on a display of its own
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake --preset windows-x64 >/dev/null
-cmake --build --preset windows-x64 --target walk_bench vek-cleaner-cli -j "$(nproc)" >/dev/null
+cmake --build --preset windows-x64 --target walk_bench vek-cleaner-cli paint_bench -j "$(nproc)" >/dev/null
 export WINEPREFIX=$PWD/build/wineprefix WINEDEBUG=-all HOME=$PWD/build/test-home
 export WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=
 export XDG_DATA_HOME=$HOME/.local/share XDG_CONFIG_HOME=$HOME/.config
 mkdir -p "$HOME"
+if [ "${1:-}" = gui ]; then
+  display=:$((90 + RANDOM % 100))
+  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  trap 'kill $xvfb 2>/dev/null || true' EXIT
+  export DISPLAY=$display
+  for settings in fonts.reg display.reg; do
+    /usr/lib/wine/wine64 regedit /S "Z:$(echo "$PWD/tests/support/$settings" | sed 's|/|\\|g')" </dev/null >/dev/null 2>&1
+  done
+  # Through a file: Wine's desktop process would hold a pipe open after the end.
+  /usr/lib/wine/wine64 build/bench/paint_bench.exe </dev/null >build/bench/paint_bench.txt 2>&1
+  cat build/bench/paint_bench.txt
+  exit 0
+fi
 args=()
 if [ "${1:-}" = cli ]; then
   shift

@@ -1,22 +1,23 @@
 #!/usr/bin/env bash
 # Builds, then takes pictures of the programs' windows as they show under
 # Wine, into build/screenshots/: each program is started for real, in a Wine
-# prefix (build/screenshot-prefix) and on an Xvfb display of this script's own,
-# with the fonts mapped as in the tests, and closed after its picture.
+# prefix of its own (build/screenshot-prefix) and on an Xvfb display of this
+# script's own, with the fonts mapped as in the tests. vek-cleaner.exe: the
+# cleanup tab, the tools tab, a hovered button and the busy look (the scan
+# button as the stop button, the run controls disabled); vek-uninstall.exe:
+# its window, closed without a click, so nothing is removed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake --preset windows-x64 >/dev/null
-cmake --build --preset windows-x64 --target window_shot vek-uninstall -j "$(nproc)" >/dev/null
+cmake --build --preset windows-x64 --target vek-cleaner screenshot_driver vek-uninstall window_shot \
+  -j "$(nproc)" >/dev/null
 
-shots_home="$PWD/build/screenshot-home"
-export WINEPREFIX="$PWD/build/screenshot-prefix"
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
-export HOME="$shots_home"
-export XDG_DATA_HOME="$shots_home/.local/share"
-export XDG_CONFIG_HOME="$shots_home/.config"
-mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" build/screenshots
+home=$PWD/build/screenshot-home
+export WINEPREFIX=$PWD/build/screenshot-prefix WINEDEBUG=-all HOME=$home
+export WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=
+export XDG_DATA_HOME=$home/.local/share XDG_CONFIG_HOME=$home/.config
+mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"
 wine=/usr/lib/wine/wine64
 windows_path() { echo "Z:$1" | sed 's|/|\\|g'; }
 
@@ -30,18 +31,29 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "Creating the Wine prefix in build/screenshot-prefix (once, about 10 s)..." >&2
   "$wine" wineboot -i </dev/null >/dev/null 2>&1 || true
 fi
-for reg in fonts.reg windows.reg; do
-  "$wine" regedit /S "$(windows_path "$PWD/tests/support/$reg")" </dev/null >/dev/null 2>&1
+for settings in fonts.reg display.reg; do
+  "$wine" regedit /S "$(windows_path "$PWD/tests/support/$settings")" </dev/null >/dev/null 2>&1
 done
 
-# shot <picture name> <window class> <program> [arguments...]
-shot() {
-  local name=$1 class=$2 program=$3
-  shift 3
-  "$wine" build/tests/screenshots/window_shot.exe \
-    "$(windows_path "$PWD/build/screenshots/$name.png")" "$class" "$(windows_path "$PWD/$program")" "$@"
-  echo "build/screenshots/$name.png"
+out=$PWD/build/screenshots
+rm -rf "$out"
+mkdir -p "$out"
+# Started in a folder without assets/logo.png: the header shows the embedded logo.
+# Output goes to files: Wine's desktop process would hold a pipe open.
+program_file=$PWD/build/gui/vek-cleaner.exe
+(cd "$out" && exec "$wine" "$program_file" </dev/null >"$out/program.log" 2>&1) &
+program=$!
+"$wine" build/tests/gui/screenshot_driver.exe "$(windows_path "$out")" </dev/null >"$out/driver.log" 2>&1 || {
+  cat "$out/driver.log" >&2
+  exit 1
 }
+wait $program
+cat "$out/driver.log"
 
-# Closed by the picture tool without a click: the uninstaller removes nothing.
-shot uninstaller VEKCleanerUninstallerClass build/uninstaller/vek-uninstall.exe
+"$wine" build/tests/screenshots/window_shot.exe "$(windows_path "$out/uninstaller.png")" \
+  VEKCleanerUninstallerClass "$(windows_path "$PWD/build/uninstaller/vek-uninstall.exe")" \
+  </dev/null >"$out/uninstaller.log" 2>&1 || {
+  cat "$out/uninstaller.log" >&2
+  exit 1
+}
+echo "build/screenshots/uninstaller.png"

@@ -37,8 +37,8 @@ console::ConsoleServices FakeSystem::services() {
     return services;
 }
 
-console::EngineParts fake_engine() {
-    console::EngineParts parts;
+cleaner::EngineParts fake_engine() {
+    cleaner::EngineParts parts;
     for (const char *name : {"One", "Two", "Three", "Four", "Five"})
         parts.engine.add_module(std::make_shared<FixedModule>(name, 2));
     parts.engine.add_module(std::make_shared<FixedModule>("Six", 3, false));
@@ -47,7 +47,7 @@ console::EngineParts fake_engine() {
 }
 
 InProcessRun run_in_process(const std::vector<std::wstring> &args, const std::string &input,
-                            FakeSystem &system, console::EngineParts &parts) {
+                            FakeSystem &system, cleaner::EngineParts &parts) {
     console::StringOutput out;
     console::StringSource source(input);
     console::InputReader in(source);

@@ -46,7 +46,7 @@ struct FakeSystem {
 // Five fixed modules and a disabled sixth, like the program's list; the
 // pattern handle is a real module that is not in the list, so a quick run
 // never walks its default roots.
-console::EngineParts fake_engine();
+cleaner::EngineParts fake_engine();
 
 struct InProcessRun {
     int exit_code = 0;
@@ -54,6 +54,6 @@ struct InProcessRun {
 };
 
 InProcessRun run_in_process(const std::vector<std::wstring> &args, const std::string &input,
-                            FakeSystem &system, console::EngineParts &parts);
+                            FakeSystem &system, cleaner::EngineParts &parts);
 
 } // namespace vek::test

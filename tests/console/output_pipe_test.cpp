@@ -109,7 +109,7 @@ TEST(OutputPipe, EachModuleLineHasArrivedBeforeTheNextModuleRuns) {
         SCOPED_TRACE(::testing::PrintToString(std::wstring(action)));
         OutputPipe pipe;
         std::vector<std::size_t> seen;
-        console::EngineParts parts;
+        cleaner::EngineParts parts;
         for (const char *name : {"One", "Two", "Three"})
             parts.engine.add_module(std::make_shared<PipeWatchingModule>(name, pipe, seen));
         parts.pattern = std::make_shared<cleaner::PatternFileModule>();

@@ -16,6 +16,7 @@ public:
     ~ProgramResources();
 
     [[nodiscard]] bool loaded() const { return module_ != nullptr; }
+    [[nodiscard]] HMODULE module() const { return module_; }
     // The resource's bytes; empty when the file has no such resource.
     [[nodiscard]] std::string_view find(LPCWSTR name, LPCWSTR type) const;
 

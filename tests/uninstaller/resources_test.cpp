@@ -1,22 +1,14 @@
-// What `cmake --install` lays out, and the resources of vek-uninstall.exe:
-// the icons of the other programs, and a manifest that asks for elevation.
+// The resources of vek-uninstall.exe as `cmake --install` lays it out: the
+// icons of the other programs, and a manifest that asks for elevation.
 #include "program_resources.hpp"
-#include "temp_tree.hpp"
 #include "uninstall_test_support.hpp"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string_view>
 
 namespace vek::test {
 namespace {
-
-TEST(InstalledLayout, ProgramsLieSideBySideInTheInstallationFolder) {
-    const auto names = list_names(installed_programs());
-    for (const wchar_t *program : {L"vek-uninstall.exe", L"vek-cleaner-cli.exe"})
-        EXPECT_NE(std::find(names.begin(), names.end(), program), names.end()) << program;
-}
 
 class UninstallerResources : public ::testing::Test {
 protected:

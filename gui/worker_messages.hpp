@@ -1,0 +1,24 @@
+// The messages a worker thread posts to the main window. LOG and STATUS carry
+// a heap payload that passes to the window with a successful post; the window
+// frees it once applied.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+namespace vek::gui {
+
+inline constexpr UINT WM_APP_LOG = WM_APP + 10;      // lParam: new std::wstring, one line
+inline constexpr UINT WM_APP_STATUS = WM_APP + 11;   // lParam: new StatusUpdate
+inline constexpr UINT WM_APP_BUSY = WM_APP + 12;     // wParam: non-zero busy, 0 idle
+inline constexpr UINT WM_APP_PROGRESS = WM_APP + 13; // wParam: position 0 to 100
+
+struct StatusUpdate {
+    std::uint64_t files = 0;
+    std::uint64_t bytes = 0;
+    std::wstring text;
+};
+
+} // namespace vek::gui
