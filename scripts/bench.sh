@@ -8,10 +8,7 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake --preset windows-x64 >/dev/null
 cmake --build --preset windows-x64 --target walk_bench vek-cleaner-cli paint_bench -j "$(nproc)" >/dev/null
-export WINEPREFIX=$PWD/build/wineprefix WINEDEBUG=-all HOME=$PWD/build/test-home
-export WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=
-export XDG_DATA_HOME=$HOME/.local/share XDG_CONFIG_HOME=$HOME/.config
-mkdir -p "$HOME"
+wine() { scripts/wine.sh "$PWD/build/wineprefix" "$PWD/build/test-home" "$@"; }
 if [ "${1:-}" = gui ]; then
   display=:$((90 + RANDOM % 100))
   Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
@@ -19,10 +16,10 @@ if [ "${1:-}" = gui ]; then
   trap 'kill $xvfb 2>/dev/null || true' EXIT
   export DISPLAY=$display
   for settings in fonts.reg display.reg; do
-    /usr/lib/wine/wine64 regedit /S "Z:$(echo "$PWD/tests/support/$settings" | sed 's|/|\\|g')" </dev/null >/dev/null 2>&1
+    wine regedit /S "Z:$(echo "$PWD/tests/support/$settings" | sed 's|/|\\|g')" </dev/null >/dev/null 2>&1
   done
   # Through a file: Wine's desktop process would hold a pipe open after the end.
-  /usr/lib/wine/wine64 build/bench/paint_bench.exe </dev/null >build/bench/paint_bench.txt 2>&1
+  wine build/bench/paint_bench.exe </dev/null >build/bench/paint_bench.txt 2>&1
   cat build/bench/paint_bench.txt
   exit 0
 fi
@@ -31,4 +28,6 @@ if [ "${1:-}" = cli ]; then
   shift
   args=(--cli "Z:$PWD/build/console/vek-cleaner-cli.exe")
 fi
-/usr/lib/wine/wine64 build/bench/walk_bench.exe "${args[@]}" "$@"
+# Through a file: Wine's service processes would hold a pipe open after the end.
+wine build/bench/walk_bench.exe "${args[@]}" "$@" </dev/null >build/bench/walk_bench.txt 2>&1
+cat build/bench/walk_bench.txt

@@ -11,17 +11,10 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh >/dev/null
 
-run_home="$PWD/build/run-home"
-export WINEPREFIX="$PWD/build/run-prefix"
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
-export HOME="$run_home"
-export XDG_DATA_HOME="$run_home/.local/share"
-export XDG_CONFIG_HOME="$run_home/.config"
-mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"
-wine=/usr/lib/wine/wine64
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
+prefix="$PWD/build/run-prefix"
+wine() { scripts/wine.sh "$prefix" "$PWD/build/run-home" "$@"; }
+if [ ! -f "$prefix/system.reg" ]; then
   echo "Creating the Wine prefix in build/run-prefix (once, about 10 s)..." >&2
-  "$wine" wineboot -i </dev/null >/dev/null 2>&1 || true
+  wine wineboot -i </dev/null >/dev/null 2>&1 || true
 fi
-exec "$wine" build/console/vek-cleaner-cli.exe --scan "$@"
+wine build/console/vek-cleaner-cli.exe --scan "$@"

@@ -13,26 +13,23 @@ cmake --preset windows-x64 >/dev/null
 cmake --build --preset windows-x64 --target vek-cleaner screenshot_driver vek-uninstall window_shot \
   -j "$(nproc)" >/dev/null
 
-home=$PWD/build/screenshot-home
-export WINEPREFIX=$PWD/build/screenshot-prefix WINEDEBUG=-all HOME=$home
-export WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=
-export XDG_DATA_HOME=$home/.local/share XDG_CONFIG_HOME=$home/.config
-mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"
-wine=/usr/lib/wine/wine64
+root=$PWD
+prefix=$root/build/screenshot-prefix
+wine() { "$root/scripts/wine.sh" "$prefix" "$root/build/screenshot-home" "$@"; }
 windows_path() { echo "Z:$1" | sed 's|/|\\|g'; }
 
 display=:$((200 + RANDOM % 100))
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
-trap '/usr/lib/wine/wineserver -k 2>/dev/null || true; kill $xvfb 2>/dev/null || true' EXIT
+trap 'wine --server -k 2>/dev/null || true; kill $xvfb 2>/dev/null || true' EXIT
 export DISPLAY=$display
 
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
+if [ ! -f "$prefix/system.reg" ]; then
   echo "Creating the Wine prefix in build/screenshot-prefix (once, about 10 s)..." >&2
-  "$wine" wineboot -i </dev/null >/dev/null 2>&1 || true
+  wine wineboot -i </dev/null >/dev/null 2>&1 || true
 fi
 for settings in fonts.reg display.reg; do
-  "$wine" regedit /S "$(windows_path "$PWD/tests/support/$settings")" </dev/null >/dev/null 2>&1
+  wine regedit /S "$(windows_path "$PWD/tests/support/$settings")" </dev/null >/dev/null 2>&1
 done
 
 out=$PWD/build/screenshots
@@ -41,16 +38,16 @@ mkdir -p "$out"
 # Started in a folder without assets/logo.png: the header shows the embedded logo.
 # Output goes to files: Wine's desktop process would hold a pipe open.
 program_file=$PWD/build/gui/vek-cleaner.exe
-(cd "$out" && exec "$wine" "$program_file" </dev/null >"$out/program.log" 2>&1) &
+(cd "$out" && wine "$program_file" </dev/null >"$out/program.log" 2>&1) &
 program=$!
-"$wine" build/tests/gui/screenshot_driver.exe "$(windows_path "$out")" </dev/null >"$out/driver.log" 2>&1 || {
+wine build/tests/gui/screenshot_driver.exe "$(windows_path "$out")" </dev/null >"$out/driver.log" 2>&1 || {
   cat "$out/driver.log" >&2
   exit 1
 }
 wait $program
 cat "$out/driver.log"
 
-"$wine" build/tests/screenshots/window_shot.exe "$(windows_path "$out/uninstaller.png")" \
+wine build/tests/screenshots/window_shot.exe "$(windows_path "$out/uninstaller.png")" \
   VEKCleanerUninstallerClass "$(windows_path "$PWD/build/uninstaller/vek-uninstall.exe")" \
   </dev/null >"$out/uninstaller.log" 2>&1 || {
   cat "$out/uninstaller.log" >&2

@@ -1,0 +1,31 @@
+#!/bin/sh
+# Runs a command under Wine in a prefix and a home of the caller's choosing
+# (always inside the build), so that nothing touches ~/.wine, the real trash
+# or the real desktop:
+#   scripts/wine.sh <prefix> <home> <windows program> [arguments...]
+#   scripts/wine.sh <prefix> <home> --server [wineserver arguments...]
+#   scripts/wine.sh <prefix> <home> --exec <command> [arguments...]
+# VEK_WINE64 and VEK_WINESERVER name Wine's loader and server (Debian's by default).
+set -eu
+prefix=$1
+home=$2
+shift 2
+export WINEPREFIX="$prefix" WINEDEBUG=-all HOME="$home"
+export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
+export XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.config"
+export VEK_WINE64="${VEK_WINE64:-/usr/lib/wine/wine64}"
+export VEK_WINESERVER="${VEK_WINESERVER:-/usr/lib/wine/wineserver}"
+mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"
+case "${1:-}" in
+--server)
+  shift
+  exec "$VEK_WINESERVER" "$@"
+  ;;
+--exec)
+  shift
+  exec "$@"
+  ;;
+*)
+  exec "$VEK_WINE64" "$@"
+  ;;
+esac
