@@ -15,7 +15,13 @@ export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
 export XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.config"
 export VEK_WINE64="${VEK_WINE64:-/usr/lib/wine/wine64}"
 export VEK_WINESERVER="${VEK_WINESERVER:-/usr/lib/wine/wineserver}"
+# A new prefix links the profile's Desktop, Documents, Downloads and the like
+# into the home: each gets a folder of its own there, apart from what else the
+# home holds (the trash among it).
 mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"
+for folder in Desktop Documents Downloads Music Pictures Videos; do
+  mkdir -p "$home/$folder"
+done
 case "${1:-}" in
 --server)
   shift
