@@ -9,9 +9,9 @@
 namespace vek::utils {
 
 // Removes `path` even when it is read-only or system; a folder is removed with
-// everything inside it, never through a link or junction inside it. True when
-// the path is gone. On failure `error_text` gets the system's message and
-// `reason` (optional) the failure class.
+// everything inside it, and a link or junction is removed itself, never
+// through. True when the path is gone. On failure `error_text` gets the
+// system's message and `reason` (optional) the failure class.
 bool try_delete(const std::filesystem::path &path, std::string &error_text,
                 SkipReason *reason = nullptr);
 

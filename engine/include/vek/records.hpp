@@ -32,7 +32,7 @@ struct ScanItem {
 struct ScanOptions {
     std::vector<std::string> extensions;         // ".tmp"; empty: no extension filter
     std::vector<std::string> file_names;         // "thumbs.db"; empty: no name filter
-    std::vector<std::string> exclude_substrings; // case-sensitive parts of the UTF-8 path
+    std::vector<std::string> exclude_substrings; // parts of the UTF-8 path, A to Z in either case
     std::uint32_t min_age_hours = 0;             // 0: no age test
     bool remove_empty_dirs = false;
     bool record_items = false;
