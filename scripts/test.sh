@@ -12,4 +12,4 @@ xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true' EXIT
 export DISPLAY=$display
 
-ctest --preset windows-x64 "$@"
+ctest --preset windows-x64 --output-on-failure "$@"
