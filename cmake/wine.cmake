@@ -3,7 +3,6 @@
 # environment for that is scripts/wine.sh, which the scripts use as well.
 set(VEK_WINE64 /usr/lib/wine/wine64 CACHE FILEPATH "Wine's 64-bit loader")
 set(VEK_WINESERVER /usr/lib/wine/wineserver CACHE FILEPATH "Wine's server")
-set(VEK_GOOGLETEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest's sources")
 foreach(program VEK_WINE64 VEK_WINESERVER)
   if(NOT EXISTS "${${program}}")
     message(FATAL_ERROR "${program} (${${program}}) does not exist: install Wine (scripts/install-deps.sh) or set it")
