@@ -57,10 +57,13 @@ void scan_folder(MainWindow &window) {
     const win::unique_item_id_list item(window.services.browse_for_folder(info));
     if (!item)
         return;
-    // One more than the path may use: a longer path is refused, not cut short.
-    wchar_t path[MAX_PATH + 1] = {};
-    if (!::SHGetPathFromIDListEx(item.get(), path, MAX_PATH + 1, GPFIDL_DEFAULT) ||
-        std::wstring_view(path).size() >= MAX_PATH)
+    wchar_t path[MAX_PATH] = {};
+    if (!::SHGetPathFromIDListW(item.get(), path))
+        return;
+    // Some shells cut a longer path short and still answer success: a path is
+    // used only when it names the chosen item again.
+    const win::unique_item_id_list again(::ILCreateFromPathW(path));
+    if (!again || !::ILIsEqual(item.get(), again.get()))
         return;
     const int answer = window.services.message_box(
         window.hwnd,
