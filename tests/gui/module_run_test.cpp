@@ -50,9 +50,12 @@ protected:
         recorder = std::make_unique<PostRecord>(window->hwnd);
     }
     void TearDown() override {
+        // A test that failed half-way leaves no module waiting.
         release = true;
-        if (window)
+        if (window) {
+            window->cancel_requested = true;
             wait_for_run(*window);
+        }
         recorder.reset();
         WindowTest::TearDown();
     }
@@ -130,6 +133,21 @@ TEST(PostOwned, APayloadBelongsToTheWindowOnlyAfterASuccessfulPost) {
     };
     EXPECT_FALSE(gui::post_owned(real, gui::WM_APP_LOG, std::make_unique<CountedPayload>()));
     EXPECT_EQ(CountedPayload::alive, 0);
+}
+
+TEST_F(ModuleRun, LinesQueuedWhenTheWindowIsDestroyedAreAppliedAndLaterPostsRefused) {
+    const auto post = [&](UINT message, WPARAM wparam, LPARAM lparam) {
+        return window->post_from_worker(message, wparam, lparam);
+    };
+    ASSERT_TRUE(gui::post_owned(post, gui::WM_APP_LOG, std::make_unique<std::wstring>(L"một")));
+    ASSERT_TRUE(
+        gui::post_owned(post, gui::WM_APP_STATUS,
+                        std::make_unique<gui::StatusUpdate>(gui::StatusUpdate{1, 2, L"hai"})));
+    ::DestroyWindow(window->hwnd); // nothing pumped before
+    EXPECT_EQ(recorder->posts(), (Posts{L"LOG một", L"STATUS 1 2 hai"}));
+    EXPECT_EQ(window->status_text, L"hai");
+    EXPECT_FALSE(gui::post_owned(post, gui::WM_APP_LOG, std::make_unique<std::wstring>(L"ba")));
+    EXPECT_FALSE(window->post_from_worker(gui::WM_APP_BUSY, 0, 0));
 }
 
 class ModuleScan : public ModuleRun {
