@@ -39,6 +39,10 @@ protected:
     void SetUp() override {
         adjust_services = [this](gui::WindowServices &services) {
             services.browse_for_folder = [this](BROWSEINFOW &info) -> PIDLIST_ABSOLUTE {
+                // S_FALSE: the command gave this thread its apartment first.
+                apartment = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+                if (SUCCEEDED(apartment))
+                    ::CoUninitialize();
                 asked.push_back({info.hwndOwner, info.pidlRoot, info.pszDisplayName,
                                  info.lpszTitle ? info.lpszTitle : L"(null)", info.ulFlags,
                                  info.lpfn});
@@ -77,6 +81,7 @@ protected:
     std::wstring picked;
     std::function<PIDLIST_ABSOLUTE()> pick; // before `picked`
     std::vector<AskedFolder> asked;
+    HRESULT apartment = E_FAIL;
     std::unique_ptr<PostRecord> recorder;
     std::mutex posted_mutex;
     int post_calls = 0;
@@ -119,6 +124,11 @@ TEST_F(FolderRun, AScanThroughThePickerAndItsYesCountsTheOldMatches) {
     EXPECT_EQ(asked[0].title, L"Chọn thư mục để quét tìm tệp rác (.bak, .tmp, .old, .dmp):");
     EXPECT_EQ(asked[0].flags, static_cast<UINT>(BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE));
     EXPECT_EQ(asked[0].callback, nullptr);
+    EXPECT_EQ(apartment, S_FALSE) << "a single-threaded apartment while the picker is open";
+    const HRESULT after = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    EXPECT_EQ(after, S_OK) << "and none left behind";
+    if (SUCCEEDED(after))
+        ::CoUninitialize();
     ASSERT_EQ(record.boxes.size(), 1u);
     EXPECT_EQ(record.boxes[0].owner, window->hwnd);
     EXPECT_EQ(record.boxes[0].text, CHOICE);
