@@ -213,7 +213,8 @@ template <typename Run> void run_to_end(MainWindow &window, const Run &run) {
     try {
         run(posts);
     } catch (...) {
-        // Only a failure to allocate a line gets here; the ending still goes out.
+        // A failure outside the modules' scan and clean (a line that cannot be
+        // allocated, a name that throws) ends the run here; the ending still goes out.
     }
     posts.end();
 }
