@@ -80,7 +80,7 @@ template <typename Work> double seconds(const Work &work) {
 }
 
 // Dispatches until the window has handled WM_APP_BUSY 0; the repaints that
-// follow are not part of the run. `dispatching` sums the GUI thread's own work.
+// follow are not timed. `dispatching` sums the GUI thread's own work.
 void pump_until_idle(const vek::gui::MainWindow &window, double &dispatching) {
     MSG message;
     while (window.busy.load()) {

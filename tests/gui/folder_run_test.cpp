@@ -197,7 +197,7 @@ PIDLIST_ABSOLUTE item_past_260(const TempDir &tree) {
     if (!child || !base)
         return nullptr;
     PIDLIST_ABSOLUTE item = ::ILCloneFull(base.get());
-    for (auto part = parent; part != deep; part /= level) {
+    for (auto reached = parent; reached != deep; reached /= level) {
         PIDLIST_ABSOLUTE longer = ::ILCombine(item, ::ILFindLastID(child.get()));
         ::CoTaskMemFree(item);
         item = longer;
