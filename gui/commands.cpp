@@ -1,21 +1,188 @@
 // on_command: a control's identifier to its action, as a table. Identifiers
 // without a row do nothing; the notification code is not looked at.
+// Everything here runs on the GUI thread, the tools included.
 #include "main_window.hpp"
 
+#include "vek/format_size.hpp"
+#include "vek/text.hpp"
+#include "vek/tools/network_tools.hpp"
+#include "vek/tools/tuning_tools.hpp"
+#include "vek/unique_gui.hpp"
+
+#include <shlobj.h>
+
 #include <array>
+#include <string>
 
 namespace vek::gui {
 
 namespace {
+
+constexpr wchar_t FOLDER_PICKER_TITLE[] =
+    L"Chọn thư mục để quét tìm tệp rác (.bak, .tmp, .old, .dmp):";
+
+bool confirmed(MainWindow &window, const wchar_t *text, const wchar_t *title) {
+    return window.services.message_box(window.hwnd, text, title, MB_YESNO | MB_ICONQUESTION) ==
+           IDYES;
+}
+
+void inform(MainWindow &window, const std::wstring &text, const wchar_t *title) {
+    window.services.message_box(window.hwnd, text, title, MB_ICONINFORMATION);
+}
+
+void scan_or_stop(MainWindow &window) {
+    if (!window.busy.load()) {
+        window.start_module_run(false);
+        return;
+    }
+    window.cancel_requested.store(true);
+    window.append_log(L"[HỆ THỐNG] Đang gửi yêu cầu DỪNG thao tác... Vui lòng chờ giây lát.");
+}
+
+void clean(MainWindow &window) {
+    if (confirmed(window,
+                  L"Bạn có chắc chắn muốn tiến hành dọn dẹp các tệp rác và bộ nhớ đệm đã chọn "
+                  L"không?",
+                  L"Xác Nhận Dọn Dẹp"))
+        window.start_module_run(true);
+}
+
+void scan_folder(MainWindow &window) {
+    // The new dialog style needs an apartment on this thread.
+    const win::com_apartment apartment;
+    BROWSEINFOW info{};
+    info.hwndOwner = window.hwnd;
+    info.lpszTitle = FOLDER_PICKER_TITLE;
+    info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+    const win::unique_item_id_list item(window.services.browse_for_folder(info));
+    if (!item)
+        return;
+    wchar_t path[MAX_PATH] = {};
+    if (!::SHGetPathFromIDListW(item.get(), path))
+        return;
+    // Some shells cut a longer path short and still answer success: a path is
+    // used only when it names the chosen item again.
+    const win::unique_item_id_list again(::ILCreateFromPathW(path));
+    if (!again || !::ILIsEqual(item.get(), again.get()))
+        return;
+    const int answer = window.services.message_box(
+        window.hwnd,
+        L"Bạn muốn [QUÉT XEM THỬ] hay [DỌN DẸP NGAY]?\n\nNhấn 'Yes' để Quét Xem Thử\nNhấn 'No' "
+        L"để Dọn Dẹp Ngay",
+        L"Lựa Chọn Thao Tác", MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDYES)
+        window.start_folder_run(path, false);
+    else if (answer == IDNO)
+        window.start_folder_run(path, true);
+}
+
+void clear_log(MainWindow &window) {
+    ::SetWindowTextW(window.log_hwnd, L"");
+    window.append_log(L"[NHẬT KÝ] Đã làm sạch màn hình nhật ký.");
+}
+
+void details(MainWindow &window) {
+    // During a run the list and the totals are the worker's.
+    if (window.busy.load())
+        return;
+    if (window.details.empty()) {
+        inform(window,
+               L"Chưa có dữ liệu chi tiết quét hoặc dọn dẹp.\nVui lòng thực hiện 'QUÉT RÁC' hoặc "
+               L"'DỌN DẸP' trước.",
+               L"Xem Chi Tiết");
+        return;
+    }
+    if (window.services.show_details)
+        window.services.show_details(window.hwnd, window.details, window.last_bytes,
+                                     window.last_files, window.last_in_use, window.last_denied);
+}
+
+struct ToolRow {
+    int id;
+    const wchar_t *confirmation; // null: none
+    const wchar_t *confirmation_title;
+    const wchar_t *before; // null: no line before the call
+    std::wstring (*call)();
+    const wchar_t *tag;
+    const wchar_t *box_title; // null: no box
+};
+
+template <tools::DnsPreset preset> std::wstring dns_preset() {
+    return tools::apply_dns_preset(preset).message;
+}
+
+constexpr std::array<ToolRow, 13> TOOLS{{
+    {IDC_TOOL_DNS_CLOUDFLARE, nullptr, nullptr,
+     L"[DNS] Đang cấu hình Cloudflare DNS (1.1.1.1 · 1.0.0.1)...",
+     dns_preset<tools::DNS_PRESET_CLOUDFLARE>, L"[DNS] ", L"Cloudflare DNS"},
+    {IDC_TOOL_DNS_GOOGLE, nullptr, nullptr,
+     L"[DNS] Đang cấu hình Google DNS (8.8.8.8 · 8.8.4.4)...", dns_preset<tools::DNS_PRESET_GOOGLE>,
+     L"[DNS] ", L"Google Public DNS"},
+    {IDC_TOOL_DNS_ADGUARD, nullptr, nullptr,
+     L"[DNS] Đang cấu hình AdGuard DNS Chặn Quảng Cáo (94.140.14.14)...",
+     dns_preset<tools::DNS_PRESET_ADGUARD>, L"[DNS] ", L"AdGuard DNS"},
+    {IDC_TOOL_DNS_QUAD9, nullptr, nullptr, L"[DNS] Đang cấu hình Quad9 DNS Bảo Mật (9.9.9.9)...",
+     dns_preset<tools::DNS_PRESET_QUAD9>, L"[DNS] ", L"Quad9 DNS"},
+    {IDC_TOOL_DNS_DHCP, nullptr, nullptr,
+     L"[DNS] Đang khôi phục cài đặt DNS mặc định nhà mạng (DHCP)...",
+     dns_preset<tools::DNS_PRESET_DHCP>, L"[DNS] ", L"Khôi Phục DNS"},
+    {IDC_TOOL_FLUSH_DNS, nullptr, nullptr, nullptr, [] { return tools::flush_dns().message; },
+     L"[DNS] ", L"Flush DNS Cache"},
+    {IDC_TOOL_RESET_NETWORK,
+     L"Bạn có chắc chắn muốn Reset Card Mạng & Winsock không?\n\nThao tác này sẽ thiết lập lại "
+     L"toàn "
+     L"bộ ngăn xếp IP và khôi phục kết nối mạng ổn định.",
+     L"Xác Nhận Reset Mạng", L"[MẠNG] Đang thiết lập lại Winsock & TCP/IP stack...",
+     [] { return tools::reset_network_stack().message; }, L"[MẠNG] ", L"Reset Mạng Thành Công"},
+    {IDC_TOOL_TRIM_MEMORY, nullptr, nullptr,
+     L"[RAM] Đang thu hồi bộ nhớ đệm và tối ưu RAM hệ thống...",
+     [] { return tools::trim_memory().message; }, L"[RAM] ", L"Giải Phóng RAM"},
+    {IDC_TOOL_ULTIMATE_PERFORMANCE, nullptr, nullptr,
+     L"[HIỆU NĂNG] Đang mở khóa và kích hoạt Chế độ Nguồn Ultimate Performance...",
+     [] { return tools::enable_ultimate_performance().message; }, L"[HIỆU NĂNG] ",
+     L"Chế Độ Nguồn Hiệu Năng Tối Đa"},
+    {IDC_TOOL_FAST_MENU, nullptr, nullptr, nullptr,
+     [] { return tools::set_fast_menu(!tools::is_fast_menu_enabled()).message; }, L"[GIAO DIỆN] ",
+     L"Tốc Độ Phản Hồi Menu"},
+    {IDC_TOOL_RESTART_EXPLORER, nullptr, nullptr,
+     L"[EXPLORER] Đang khởi động lại Windows Explorer...",
+     [] { return tools::restart_explorer().message; }, L"[EXPLORER] ", nullptr},
+    {IDC_TOOL_REBUILD_ICON_CACHE, nullptr, nullptr,
+     L"[ICON CACHE] Đang xóa bộ nhớ đệm Icon & Thumbnail bị lỗi...",
+     [] { return tools::rebuild_icon_cache().message; }, L"[ICON CACHE] ", L"Khôi Phục Icon"},
+    {IDC_TOOL_TOGGLE_HIBERNATE, nullptr, nullptr, nullptr,
+     [] { return tools::toggle_hibernate().message; }, L"[NGỦ ĐÔNG] ",
+     L"Chế Độ Ngủ Đông (Hibernate)"},
+}};
+
+// The message only: a failure is told in it, with the same icon as a success.
+void run_tool(MainWindow &window, const ToolRow &tool) {
+    if (tool.confirmation && !confirmed(window, tool.confirmation, tool.confirmation_title))
+        return;
+    if (tool.before)
+        window.append_log(tool.before);
+    const std::wstring message = tool.call();
+    window.append_log(tool.tag + message);
+    if (tool.box_title)
+        inform(window, message, tool.box_title);
+}
 
 struct CommandRow {
     int id;
     void (*action)(MainWindow &window);
 };
 
-constexpr std::array<CommandRow, 2> COMMANDS{{
+constexpr std::array<CommandRow, 10> COMMANDS{{
     {IDC_TAB_CLEANUP, [](MainWindow &window) { window.switch_tab(TAB_CLEANUP); }},
     {IDC_TAB_TOOLS, [](MainWindow &window) { window.switch_tab(TAB_TOOLS); }},
+    {IDC_SCAN, scan_or_stop},
+    {IDC_CLEAN, clean},
+    {IDC_EMPTY_RECYCLE_BIN, [](MainWindow &window) { window.on_empty_recycle_bin(); }},
+    {IDC_SCAN_FOLDER, scan_folder},
+    {IDC_CLEAR_LOG, clear_log},
+    {IDC_MODE_SAFE, [](MainWindow &window) { window.set_mode(false); }},
+    {IDC_MODE_ADVANCED, [](MainWindow &window) { window.set_mode(true); }},
+    {IDC_DETAILS, details},
 }};
 
 } // namespace
@@ -26,6 +193,48 @@ void MainWindow::on_command(HWND, int id) {
             row.action(*this);
             return;
         }
+    }
+    for (const ToolRow &tool : TOOLS) {
+        if (tool.id == id) {
+            run_tool(*this, tool);
+            return;
+        }
+    }
+}
+
+void MainWindow::set_mode(bool advanced) {
+    advanced_mode = advanced ? 1 : 0;
+    ::SendMessageW(check_pattern_files_hwnd, BM_SETCHECK, advanced ? BST_CHECKED : BST_UNCHECKED,
+                   0);
+    append_log(advanced ? L"[CHẾ ĐỘ] Đã chuyển sang CHẾ ĐỘ NÂNG CAO (Advanced Mode) - Quét sâu tệp "
+                          L"rác (.bak, .old, .tmp, .dmp)."
+                        : L"[CHẾ ĐỘ] Đã chuyển sang CHẾ ĐỘ AN TOÀN (Safe Mode) - Tự động bảo vệ "
+                          L"tệp sao lưu và người dùng.");
+    ::InvalidateRect(mode_safe_hwnd, nullptr, TRUE);
+    ::InvalidateRect(mode_advanced_hwnd, nullptr, TRUE);
+}
+
+void MainWindow::on_empty_recycle_bin() {
+    const utils::RecycleBinInfo bin = services.query_recycle_bin();
+    if (bin.item_count <= 0) {
+        append_log(L"[THÙNG RÁC] Thùng rác hiện đang trống.");
+        inform(*this, L"Thùng rác hiện đang trống, không có tệp nào để xoá.", L"Thông Báo");
+        return;
+    }
+    const auto count = static_cast<std::uint64_t>(bin.item_count);
+    const auto bytes = static_cast<std::uint64_t>(bin.total_bytes > 0 ? bin.total_bytes : 0);
+    const std::wstring question = L"Thùng rác đang chứa " + std::to_wstring(count) + L" tệp (" +
+                                  utils::from_utf8(utils::format_size(bytes)) +
+                                  L").\nBạn có chắc chắn muốn dọn sạch thùng rác vĩnh viễn không?";
+    if (!confirmed(*this, question.c_str(), L"Xác Nhận Dọn Thùng Rác"))
+        return;
+    if (services.empty_recycle_bin()) {
+        append_log(L"[THÙNG RÁC] Đã dọn sạch thùng rác thành công!");
+        update_status(count, bytes, L"Đã làm trống thùng rác");
+        inform(*this, L"Đã dọn sạch thùng rác thành công!", L"Thành Công");
+    } else {
+        append_log(L"[THÙNG RÁC] Không thể làm trống thùng rác.");
+        services.message_box(hwnd, L"Không thể làm trống thùng rác.", L"Lỗi", MB_ICONERROR);
     }
 }
 

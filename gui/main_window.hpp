@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -64,6 +65,15 @@ public:
                                               DWORD_PTR reference_data);
     void on_paint(HWND window);
     void on_command(HWND window, int id);
+    void on_empty_recycle_bin();
+    void set_mode(bool advanced);
+
+    // Scan and clean runs; each returns at once, starting nothing, while busy.
+    void start_module_run(bool do_clean);
+    void start_folder_run(const std::wstring &folder, bool do_clean);
+    // From the worker: posts to the window while it lives; false once the
+    // window is being destroyed or the post fails.
+    bool post_from_worker(UINT message, WPARAM wparam, LPARAM lparam);
 
     HWND hwnd = nullptr;
     HINSTANCE instance = nullptr;
@@ -126,6 +136,10 @@ public:
     std::thread worker;
     std::atomic<bool> busy{false};
     std::mutex log_mutex;
+    // Held around each worker post and while the window stops taking them, so
+    // that no payload is posted after the window has handled what was queued.
+    std::mutex post_mutex;
+    bool accepting_posts = false;
     std::uint64_t status_files = 0;
     std::uint64_t status_bytes = 0;
     std::wstring status_text = L"Sẵn sàng hoạt động";
@@ -149,6 +163,9 @@ private:
     std::optional<LRESULT> on_worker_status(HWND window, WPARAM wparam, LPARAM lparam);
     std::optional<LRESULT> on_worker_busy(HWND window, WPARAM wparam, LPARAM lparam);
     std::optional<LRESULT> on_worker_progress(HWND window, WPARAM wparam, LPARAM lparam);
+    void begin_run();
+    // False, with the busy state ended and a log line, when no thread starts.
+    bool launch_worker(std::function<void()> body);
     friend struct MessageRoutes;
 };
 

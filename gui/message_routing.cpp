@@ -59,10 +59,22 @@ LRESULT MainWindow::handle_message(HWND window, UINT message, WPARAM wparam, LPA
 
 std::optional<LRESULT> MainWindow::on_create(HWND window, WPARAM, LPARAM) {
     create_controls(window);
+    const std::lock_guard<std::mutex> lock(post_mutex);
+    accepting_posts = true;
     return 0;
 }
 
-std::optional<LRESULT> MainWindow::on_destroy(HWND, WPARAM, LPARAM) {
+std::optional<LRESULT> MainWindow::on_destroy(HWND window, WPARAM, LPARAM) {
+    {
+        const std::lock_guard<std::mutex> lock(post_mutex);
+        accepting_posts = false;
+    }
+    // The destroyed window's queued messages would be dropped, and their
+    // payloads with them: the ones already posted are applied now, while the
+    // log still exists. A worker still running frees what it posts from here on.
+    MSG queued{};
+    while (::PeekMessageW(&queued, window, WM_APP_LOG, WM_APP_STATUS, PM_REMOVE))
+        ::DispatchMessageW(&queued);
     ::PostQuitMessage(0);
     return 0;
 }

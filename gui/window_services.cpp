@@ -12,4 +12,12 @@ int show_message_box(HWND owner, const std::wstring &text, const std::wstring &t
     return ::MessageBoxW(owner, text.c_str(), title.c_str(), flags);
 }
 
+PIDLIST_ABSOLUTE browse_with_shell(BROWSEINFOW &info) {
+    return ::SHBrowseForFolderW(&info);
+}
+
+std::thread start_std_thread(std::function<void()> body) {
+    return std::thread(std::move(body));
+}
+
 } // namespace vek::gui

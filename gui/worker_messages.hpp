@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace vek::gui {
@@ -20,5 +21,15 @@ struct StatusUpdate {
     std::uint64_t bytes = 0;
     std::wstring text;
 };
+
+// Posts `payload` with `post` (a PostMessageW-like call). The window owns it
+// only once the post succeeded; otherwise it is freed here, on return.
+template <typename Post, typename Payload>
+bool post_owned(const Post &post, UINT message, std::unique_ptr<Payload> payload) {
+    if (!post(message, 0, reinterpret_cast<LPARAM>(payload.get())))
+        return false;
+    static_cast<void>(payload.release());
+    return true;
+}
 
 } // namespace vek::gui

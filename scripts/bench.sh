@@ -3,13 +3,14 @@
 #   scripts/bench.sh [FOLDERS FILES]       engine walk (default 1000 folders of 100 files)
 #   scripts/bench.sh cli [FOLDERS FILES]   vek-cleaner-cli -p <tree> -s against a bare listing, as processes
 #   scripts/bench.sh gui                   the main window's repaints, on a display of its own
+#   scripts/bench.sh gui-run [FOLDERS FILES]  a folder scan from the window against scan_directory
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake --preset windows-x64 >/dev/null
-cmake --build --preset windows-x64 --target walk_bench vek-cleaner-cli paint_bench -j "$(nproc)" >/dev/null
+cmake --build --preset windows-x64 --target walk_bench vek-cleaner-cli paint_bench gui_run_bench -j "$(nproc)" >/dev/null
 wine() { scripts/wine.sh "$PWD/build/wineprefix" "$PWD/build/test-home" "$@"; }
-if [ "${1:-}" = gui ]; then
+if [ "${1:-}" = gui ] || [ "${1:-}" = gui-run ]; then
   display=:$((90 + RANDOM % 100))
   Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb=$!
@@ -19,8 +20,13 @@ if [ "${1:-}" = gui ]; then
     wine regedit /S "Z:$(echo "$PWD/tests/support/$settings" | sed 's|/|\\|g')" </dev/null >/dev/null 2>&1
   done
   # Through a file: Wine's desktop process would hold a pipe open after the end.
-  wine build/bench/paint_bench.exe </dev/null >build/bench/paint_bench.txt 2>&1
-  cat build/bench/paint_bench.txt
+  program=paint_bench
+  if [ "$1" = gui-run ]; then
+    program=gui_run_bench
+  fi
+  shift
+  wine build/bench/$program.exe "$@" </dev/null >build/bench/$program.txt 2>&1
+  cat build/bench/$program.txt
   exit 0
 fi
 args=()

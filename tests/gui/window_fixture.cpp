@@ -60,7 +60,10 @@ void WindowTest::SetUp() {
 }
 
 void WindowTest::open(int show_command) {
-    window = std::make_unique<gui::MainWindow>(recording_services(record));
+    gui::WindowServices services = recording_services(record);
+    if (adjust_services)
+        adjust_services(services);
+    window = std::make_unique<gui::MainWindow>(std::move(services));
     ASSERT_TRUE(window->init(::GetModuleHandleW(nullptr), show_command));
     pump_messages();
 }

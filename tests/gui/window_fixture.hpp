@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +63,8 @@ protected:
     const Pixels &shot();
 
     ServiceRecord record;
+    // Applied to the recording services before the window is built.
+    std::function<void(gui::WindowServices &)> adjust_services;
     std::unique_ptr<gui::MainWindow> window;
 
 private:

@@ -5,6 +5,8 @@
 #include "vek/gdiplus.hpp"
 #include "vek/unique.hpp"
 
+#include <shtypes.h>
+
 #include <utility>
 
 namespace vek::win {
@@ -45,6 +47,12 @@ struct hglobal {
     static type empty() noexcept { return nullptr; }
     static void close(type m) noexcept { ::GlobalFree(m); }
 };
+// An item identifier list from the shell (SHBrowseForFolderW, SHParseDisplayName).
+struct item_id_list {
+    using type = ITEMIDLIST *;
+    static type empty() noexcept { return nullptr; }
+    static void close(type p) noexcept { ::CoTaskMemFree(p); }
+};
 template <typename Interface> struct com {
     using type = Interface *;
     static type empty() noexcept { return nullptr; }
@@ -63,7 +71,25 @@ using unique_memory_dc = unique_any<traits::memory_dc>; // CreateCompatibleDC
 using unique_gdiplus_token = unique_any<traits::gdiplus_token>;
 using unique_hlocal = unique_any<traits::hlocal>;
 using unique_hglobal = unique_any<traits::hglobal>;
+using unique_item_id_list = unique_any<traits::item_id_list>;
 template <typename Interface> using com_ptr = unique_any<traits::com<Interface>>;
+
+// A single-threaded apartment for the calling thread, for the life of the
+// object; left alone when the thread already has another kind.
+class com_apartment {
+public:
+    com_apartment() noexcept
+        : initialised_(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+    com_apartment(const com_apartment &) = delete;
+    com_apartment &operator=(const com_apartment &) = delete;
+    ~com_apartment() {
+        if (initialised_)
+            ::CoUninitialize();
+    }
+
+private:
+    bool initialised_;
+};
 
 // GDI+ for the life of the object; an empty token when the start-up failed.
 inline unique_gdiplus_token start_gdiplus() noexcept {
