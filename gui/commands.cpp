@@ -13,6 +13,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace vek::gui {
 
@@ -47,6 +48,17 @@ void clean(MainWindow &window) {
         window.start_module_run(true);
 }
 
+// Some shells cut a longer path at the buffer's end and still answer success.
+// A path that fills the buffer is used only when it names the chosen item
+// again; a shorter one was not cut, and is used even when it parses to
+// another item of the same folder, as the Desktop and Documents items do.
+bool fits_whole(PCIDLIST_ABSOLUTE item, const wchar_t (&path)[MAX_PATH]) {
+    if (std::wstring_view(path).size() < MAX_PATH - 1)
+        return true;
+    const win::unique_item_id_list again(::ILCreateFromPathW(path));
+    return again && ::ILIsEqual(item, again.get());
+}
+
 void scan_folder(MainWindow &window) {
     // The new dialog style needs an apartment on this thread.
     const win::com_apartment apartment;
@@ -60,10 +72,7 @@ void scan_folder(MainWindow &window) {
     wchar_t path[MAX_PATH] = {};
     if (!::SHGetPathFromIDListW(item.get(), path))
         return;
-    // Some shells cut a longer path short and still answer success: a path is
-    // used only when it names the chosen item again.
-    const win::unique_item_id_list again(::ILCreateFromPathW(path));
-    if (!again || !::ILIsEqual(item.get(), again.get()))
+    if (!fits_whole(item.get(), path))
         return;
     const int answer = window.services.message_box(
         window.hwnd,

@@ -248,6 +248,30 @@ TEST_F(FolderRun, CancelTheClosedBoxAndAPathPast260CharactersStartNothingAndLogN
     EXPECT_TRUE(entry_exists(tree / L"a.tmp"));
 }
 
+// The Desktop at the top of the picker and the Documents item under it are
+// shell items of their own: their paths parse to other items of the same folders.
+TEST_F(FolderRun, TheShellsOwnFolderItemsAreScannedByTheirPaths) {
+    for (const int folder : {CSIDL_DESKTOP, CSIDL_PERSONAL}) {
+        wchar_t path[MAX_PATH] = {};
+        {
+            win::unique_item_id_list item;
+            ASSERT_EQ(::SHGetSpecialFolderLocation(nullptr, folder, item.put()), S_OK) << folder;
+            ASSERT_TRUE(::SHGetPathFromIDListW(item.get(), path)) << folder;
+        }
+        pick = [folder] {
+            PIDLIST_ABSOLUTE item = nullptr;
+            return SUCCEEDED(::SHGetSpecialFolderLocation(nullptr, folder, &item)) ? item : nullptr;
+        };
+        record.boxes.clear();
+        const std::size_t before = recorder->posts().size();
+        pick_and_answer({}, IDYES);
+        EXPECT_EQ(record.boxes.size(), 1u) << folder;
+        const Posts posts = recorder->posts();
+        ASSERT_EQ(posts.size(), before + 5) << folder;
+        EXPECT_EQ(posts[before], L"LOG [QUÉT THƯ MỤC] " + std::wstring(path));
+    }
+}
+
 TEST_F(FolderRun, AMissingFolderEndsNormallyWithNothingFound) {
     TempDir parent;
     const std::filesystem::path missing = parent / L"gone";
