@@ -24,6 +24,12 @@ MainWindow::MainWindow(WindowServices window_services)
 }
 
 MainWindow::~MainWindow() {
+    // A quit message from elsewhere ends the loop with the window still up. It
+    // goes first: it would otherwise take the worker's posts, and dispatch
+    // them later, to a released object.
+    if (hwnd && ::IsWindow(hwnd) &&
+        ::GetWindowLongPtrW(hwnd, GWLP_USERDATA) == reinterpret_cast<LONG_PTR>(this))
+        ::DestroyWindow(hwnd);
     // A run still in progress finishes first: it is never cancelled here.
     if (worker.joinable()) {
         try {

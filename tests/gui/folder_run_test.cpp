@@ -326,6 +326,14 @@ TEST_F(FolderRun, AModuleRunAfterAFolderRunWalksThePatternModulesDefaultRoots) {
             << found.path;
 }
 
+// What a clean of a tree of make_file_tree has left in its 200 folders.
+std::size_t files_left(const TempDir &tree) {
+    std::size_t left = 0;
+    for (int k = 0; k < 200; ++k)
+        left += count_entries(tree / (L"d" + std::to_wstring(k)));
+    return left;
+}
+
 TEST_F(FolderRun, ClosingTheWindowDuringACleanWaitsForItAndLeavesNoPayloadBehind) {
     TempDir tree;
     make_file_tree(tree.path(), 20000, L".tmp", OLD);
@@ -336,21 +344,34 @@ TEST_F(FolderRun, ClosingTheWindowDuringACleanWaitsForItAndLeavesNoPayloadBehind
     ::SendMessageW(hwnd, WM_CLOSE, 0, 0);
     EXPECT_FALSE(::IsWindow(hwnd)) << "the window goes at once";
     EXPECT_EQ(window->run_message_loop(), 0);
-    const auto files_left = [&] {
-        std::size_t left = 0;
-        for (int k = 0; k < 200; ++k)
-            left += count_entries(tree / (L"d" + std::to_wstring(k)));
-        return left;
-    };
-    EXPECT_GT(files_left(), 0u) << "the clean was still running when the loop ended";
+    EXPECT_GT(files_left(tree), 0u) << "the clean was still running when the loop ended";
     window.reset(); // waits for the clean
-    EXPECT_EQ(files_left(), 0u);
+    EXPECT_EQ(files_left(tree), 0u);
     // Every payload the window took was handled (and freed) by it; the rest
     // never left the worker, whose helper freed them.
     const std::vector<LPARAM> handled = recorder->payloads();
     EXPECT_EQ(std::set<LPARAM>(handled.begin(), handled.end()), posted_payloads);
     EXPECT_EQ(posted_payloads.size(), 1u) << "only the start line went out";
     EXPECT_EQ(post_calls, 1) << "nothing was posted to the destroyed window";
+    recorder.reset();
+}
+
+TEST_F(FolderRun, AQuitMessageDuringACleanTakesTheWindowDownBeforeTheObjectGoes) {
+    TempDir tree;
+    make_file_tree(tree.path(), 20000, L".tmp", OLD);
+    const std::wstring start = L"LOG [QUÉT THƯ MỤC] " + tree.path().wstring();
+    window->start_folder_run(tree.path().wstring(), true);
+    ASSERT_TRUE(pump_until([&] { return recorder->saw(start); }));
+    HWND hwnd = window->hwnd;
+    ::PostQuitMessage(0);
+    EXPECT_EQ(window->run_message_loop(), 0);
+    ASSERT_TRUE(::IsWindow(hwnd)) << "the quit came from elsewhere";
+    window.reset(); // waits for the clean
+    EXPECT_FALSE(::IsWindow(hwnd)) << "no window is left with a released object";
+    EXPECT_EQ(files_left(tree), 0u);
+    const std::vector<LPARAM> handled = recorder->payloads();
+    EXPECT_EQ(std::set<LPARAM>(handled.begin(), handled.end()), posted_payloads)
+        << "every payload the window took was handled";
     recorder.reset();
 }
 
