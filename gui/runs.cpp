@@ -16,7 +16,6 @@
 #include <exception>
 #include <memory>
 #include <string>
-#include <system_error>
 
 namespace vek::gui {
 
@@ -253,9 +252,11 @@ bool MainWindow::launch_worker(std::function<void()> body) {
     try {
         worker = services.start_thread(std::move(body));
         return true;
-    } catch (const std::system_error &) {
-        append_log(L"[HỆ THỐNG] Không thể khởi động luồng xử lý. Vui lòng thử lại.");
+    } catch (...) {
+        // std::system_error from the system, or std::bad_alloc for the
+        // thread's own state: either way no thread runs.
         set_busy(false);
+        append_log(L"[HỆ THỐNG] Không thể khởi động luồng xử lý. Vui lòng thử lại.");
         return false;
     }
 }

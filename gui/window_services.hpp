@@ -30,7 +30,7 @@ std::thread start_std_thread(std::function<void()> body);
 using MessageBoxCall =
     std::function<int(HWND owner, const std::wstring &text, const std::wstring &title, UINT flags)>;
 using PostCall = std::function<BOOL(HWND window, UINT message, WPARAM wparam, LPARAM lparam)>;
-// Throws std::system_error when no thread can be started, as std::thread does.
+// Throws, as std::thread does, when no thread can be started.
 using ThreadStart = std::function<std::thread(std::function<void()> body)>;
 using DetailsCall = std::function<void(HWND owner, const std::vector<utils::ScanItem> &items,
                                        std::uint64_t last_bytes, std::uint64_t last_files,

@@ -14,7 +14,9 @@
 
 #include <commctrl.h>
 
+#include <new>
 #include <stdexcept>
+#include <utility>
 #include <system_error>
 
 namespace vek::test {
@@ -470,16 +472,21 @@ TEST_F(FewerModules, TheBoxesAreNotReadAndThePositionsAreOfThree) {
 class NoThread : public ModuleRun {
 protected:
     void SetUp() override {
-        start_thread = [](std::function<void()>) -> std::thread {
+        start_thread = [this](std::function<void()>) -> std::thread {
+            if (out_of_memory)
+                throw std::bad_alloc(); // std::thread's own state could not be made
             throw std::system_error(
                 std::make_error_code(std::errc::resource_unavailable_try_again));
         };
         ModuleRun::SetUp();
     }
+    bool out_of_memory = false;
 };
 
 TEST_F(NoThread, AStartThatGetsNoThreadLogsOneLineAndLeavesTheBusyState) {
-    for (bool folder : {false, true}) {
+    for (const auto &[memory, folder] : {std::pair{false, false}, std::pair{false, true},
+                                         std::pair{true, false}, std::pair{true, true}}) {
+        out_of_memory = memory;
         const std::size_t before = log_lines(window->log_hwnd).size();
         if (folder)
             window->start_folder_run(L"C:\\picked", true);
