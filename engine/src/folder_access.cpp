@@ -124,6 +124,40 @@ const std::wstring *FolderAccess::folder_name(HeldFolder &folder) {
     return folder.name->empty() ? nullptr : &*folder.name;
 }
 
+namespace {
+
+// Wine opens a Unix link to a folder as its target whatever the flags; only
+// the listing of the folder that holds it shows the link. The opened folder
+// must be the one listed there under its name, when that folder can be listed.
+Win32Result listed_as_opened(const std::wstring &long_path, std::int64_t opened_id) {
+    const LongPathSplit split = split_long_path(long_path);
+    if (split.name.empty())
+        return {}; // a volume's root has no entry of its own
+    win::unique_handle parent;
+    if (!native::open_folder_path(split.parent, true, parent).ok())
+        return {};
+    native::DirectoryReader reader(parent.get(), split.name);
+    ListedEntry entry;
+    Win32Result listing;
+    std::optional<Win32Result> found;
+    while (reader.next(entry, listing)) {
+        // Letter for letter first: Unix may hold names alike but for case.
+        const bool exact = entry.name == split.name;
+        if (!exact && found)
+            continue;
+        if (classify_entry(entry.attributes, entry.reparse_tag) != EntryKind::folder)
+            found = Win32Result(ERROR_DIRECTORY);
+        else
+            found =
+                same_id(entry.file_id, opened_id) ? Win32Result() : Win32Result::entry_changed();
+        if (exact)
+            break;
+    }
+    return found.value_or(Win32Result());
+}
+
+} // namespace
+
 Win32Result FolderAccess::open_path(const std::wstring &long_path, bool follow,
                                    HeldFolder &out) {
     out = HeldFolder{};
@@ -135,6 +169,12 @@ Win32Result FolderAccess::open_path(const std::wstring &long_path, bool follow,
         return r;
     if (classify_entry(facts.attributes, facts.reparse_tag) != EntryKind::folder)
         return Win32Result(ERROR_DIRECTORY);
+    if (!follow) {
+        if (Win32Result r = listed_as_opened(long_path, facts.file_id); !r.ok()) {
+            out = HeldFolder{};
+            return r;
+        }
+    }
     out.file_id = facts.file_id;
     return {};
 }

@@ -48,7 +48,8 @@ public:
 
     // The folder a \\?\ path names; a reparse point at its end is followed
     // only when `follow` is set. ERROR_DIRECTORY when it is not a folder or,
-    // unfollowed, a reparse point.
+    // unfollowed, a reparse point, as the handle or its parent's listing
+    // shows it; entry_changed when that listing names another folder.
     virtual Win32Result open_path(const std::wstring &long_path, bool follow, HeldFolder &out);
     // The listed sub-folder `name` of `parent`, checked to be the one listed.
     virtual Win32Result open_folder(HeldFolder &parent, std::wstring_view name,

@@ -597,6 +597,27 @@ TEST(DirectoryWalk, UnixSymbolicLinksAreNeverFollowed) {
     EXPECT_TRUE(entry_exists(trap / L"walk" / L"sub"));
 }
 
+// Wine opens a Unix link to a folder as its target whatever the flags: a root
+// that is such a link, as a picked folder can be, is not walked either.
+TEST(DirectoryWalk, AUnixSymbolicLinkAsTheRootIsNotFollowed) {
+    const std::filesystem::path trap = VEK_LINK_TRAP_DIR;
+    const std::filesystem::path link = trap / L"walk" / L"dir_link";
+    const DWORD attributes = GetFileAttributesW(long_form(link).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        GTEST_SKIP() << "no folder link in the fixture: the platform shows none";
+    const std::wstring plain = link.native();
+    for (const std::wstring &root : {plain, plain + L"\\", std::wstring(L"\\\\?\\") + plain}) {
+        SCOPED_TRACE(::testing::PrintToString(std::filesystem::path(root).string()));
+        ScanOptions options;
+        options.record_items = true;
+        auto s = clean(root, options);
+        EXPECT_EQ(s.examined, 0u);
+        EXPECT_TRUE(s.items.empty());
+    }
+    EXPECT_EQ(read_text(trap / L"outside" / L"keep.tmp"), "keep\n");
+    EXPECT_EQ(read_text(trap / L"outside" / L"inner" / L"keep.tmp"), "keep\n");
+}
+
 // Unix keeps two folders whose names differ only in letter case apart; the
 // link's target then has a name that, case aside, is the entry's own.
 TEST(DirectoryWalk, ALinkIntoAFolderNamedAlikeIsStillALink) {
