@@ -26,7 +26,7 @@ constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 constexpr std::string_view RULE = "==========================================================";
 constexpr std::string_view LINE_END = "\r\n";
 // The largest single write; a short one is written on from where it stopped.
-constexpr std::size_t MOST_PER_WRITE = 1 << 20;
+constexpr std::size_t MOST_PER_WRITE = 64 * 1024;
 
 MessageBoxCall &message_box() {
     static MessageBoxCall call = show_message_box;
