@@ -545,5 +545,18 @@ TEST_F(DetailsDialog, AQuitMessageEndsTheDialogAndReachesTheProgramsLoop) {
     EXPECT_EQ(quit.wParam, 7u);
 }
 
+TEST_F(DetailsDialog, AnOwnerThatIsGoneMeansNoDialogAndAnImmediateReturn) {
+    HWND gone = nullptr;
+    {
+        OwnerWindow owner;
+        gone = owner.get();
+    }
+    ASSERT_FALSE(::IsWindow(gone));
+    // No loop runs: a dialog would block here.
+    gui::show_details_dialog(gone, {make_item(L"C:\\a.tmp")}, 0, 0, 0, 0);
+    EXPECT_FALSE(thread_window(gui::DETAILS_DIALOG_CLASS));
+    EXPECT_EQ(gui::details_items.size(), 1u);
+}
+
 } // namespace
 } // namespace vek::test
