@@ -12,26 +12,56 @@ namespace vek::gui {
 
 namespace {
 
-// `text` lowered into `scratch` (kept between calls, so the filter allocates
-// once per rebuild, not once per item), then searched.
-bool lowered_contains(std::wstring_view text, std::wstring_view lowered_filter,
-                      std::wstring &scratch) {
-    scratch.assign(text);
-    lower_ascii_letters(scratch);
-    return scratch.find(lowered_filter) != std::wstring::npos;
+wchar_t lowered(wchar_t c) {
+    return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c;
 }
 
-bool shown(const utils::ScanItem &item, std::wstring_view lowered_filter, std::wstring &scratch) {
-    if (lowered_filter.empty())
-        return true;
-    return lowered_contains(item.path.native(), lowered_filter, scratch) ||
-           lowered_contains(utils::from_utf8(item.module_name), lowered_filter, scratch);
+// Whether `lowered_filter` occurs in `text` lowered the same way; no copy of
+// the text is made, since a narrow filter tests every item on each keystroke.
+bool lowered_contains(std::wstring_view text, std::wstring_view lowered_filter) {
+    if (lowered_filter.size() > text.size())
+        return false;
+    const std::size_t last = text.size() - lowered_filter.size();
+    for (std::size_t start = 0; start <= last; ++start) {
+        std::size_t matched = 0;
+        while (matched < lowered_filter.size() &&
+               lowered(text[start + matched]) == lowered_filter[matched])
+            ++matched;
+        if (matched == lowered_filter.size())
+            return true;
+    }
+    return false;
 }
 
-void set_cell(HWND list, int row, int column, std::wstring &text) {
+// The module name's wide text, converted once for each run of items of the
+// same module (a run records them module by module).
+class ModuleNames {
+public:
+    const std::wstring &of(const utils::ScanItem &item) {
+        if (!converted_ || item.module_name != narrow_) {
+            narrow_ = item.module_name;
+            wide_ = utils::from_utf8(narrow_);
+            converted_ = true;
+        }
+        return wide_;
+    }
+
+private:
+    bool converted_ = false;
+    std::string narrow_;
+    std::wstring wide_;
+};
+
+bool shown(const utils::ScanItem &item, std::wstring_view lowered_filter, ModuleNames &names) {
+    return lowered_filter.empty() || lowered_contains(item.path.native(), lowered_filter) ||
+           lowered_contains(names.of(item), lowered_filter);
+}
+
+// The list copies the text; it never writes to it.
+void set_cell(HWND list, int row, int column, const std::wstring &text) {
     LVITEMW cell{};
     cell.iSubItem = column;
-    cell.pszText = text.data();
+    cell.pszText = const_cast<wchar_t *>(text.c_str());
     ::SendMessageW(list, LVM_SETITEMTEXTW, static_cast<WPARAM>(row),
                    reinterpret_cast<LPARAM>(&cell));
 }
@@ -57,13 +87,12 @@ private:
 
 void lower_ascii_letters(std::wstring &text) {
     for (wchar_t &c : text)
-        if (c >= L'A' && c <= L'Z')
-            c = static_cast<wchar_t>(c - L'A' + L'a');
+        c = lowered(c);
 }
 
 bool details_item_shown(const utils::ScanItem &item, std::wstring_view lowered_filter) {
-    std::wstring scratch;
-    return shown(item, lowered_filter, scratch);
+    ModuleNames names;
+    return shown(item, lowered_filter, names);
 }
 
 std::wstring details_status_text(const utils::ScanItem &item) {
@@ -89,12 +118,12 @@ void fill_details_list(std::wstring_view filter) {
     const redraw_held held(list);
     ::SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
 
-    std::wstring lowered(filter);
-    lower_ascii_letters(lowered);
-    std::wstring scratch;
+    std::wstring lowered_filter(filter);
+    lower_ascii_letters(lowered_filter);
+    ModuleNames names;
     std::size_t rows = 0;
     for (const utils::ScanItem &item : details_items) {
-        if (!shown(item, lowered, scratch))
+        if (!shown(item, lowered_filter, names))
             continue;
         std::wstring status = details_status_text(item);
         LVITEMW row{};
@@ -105,12 +134,9 @@ void fill_details_list(std::wstring_view filter) {
             ::SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&row)));
         if (index < 0)
             continue;
-        std::wstring size = utils::from_utf8(utils::format_size(item.size));
-        std::wstring module = utils::from_utf8(item.module_name);
-        std::wstring path = item.path.native();
-        set_cell(list, index, 1, size);
-        set_cell(list, index, 2, module);
-        set_cell(list, index, 3, path);
+        set_cell(list, index, 1, utils::from_utf8(utils::format_size(item.size)));
+        set_cell(list, index, 2, names.of(item));
+        set_cell(list, index, 3, item.path.native());
         if (++rows == MAX_DETAIL_ROWS)
             break;
     }

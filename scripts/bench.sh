@@ -2,12 +2,13 @@
 # Builds and runs the benchmarks under Wine, in the build's test prefix.
 #   scripts/bench.sh [FOLDERS FILES]       engine walk (default 1000 folders of 100 files)
 #   scripts/bench.sh cli [FOLDERS FILES]   vek-cleaner-cli -p <tree> -s against a bare listing, as processes
-#   scripts/bench.sh gui                   the main window's repaints, on a display of its own
+#   scripts/bench.sh gui                   the main window's repaints and the details list's
+#                                          rebuilds, on a display of its own
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake --preset windows-x64 >/dev/null
-cmake --build --preset windows-x64 --target walk_bench vek-cleaner-cli paint_bench -j "$(nproc)" >/dev/null
+cmake --build --preset windows-x64 --target walk_bench vek-cleaner-cli paint_bench details_bench -j "$(nproc)" >/dev/null
 wine() { scripts/wine.sh "$PWD/build/wineprefix" "$PWD/build/test-home" "$@"; }
 if [ "${1:-}" = gui ]; then
   display=:$((90 + RANDOM % 100))
@@ -21,6 +22,8 @@ if [ "${1:-}" = gui ]; then
   # Through a file: Wine's desktop process would hold a pipe open after the end.
   wine build/bench/paint_bench.exe </dev/null >build/bench/paint_bench.txt 2>&1
   cat build/bench/paint_bench.txt
+  wine build/bench/details_bench.exe </dev/null >build/bench/details_bench.txt 2>&1
+  cat build/bench/details_bench.txt
   exit 0
 fi
 args=()

@@ -483,8 +483,20 @@ POINT close_box_point(HWND dialog) {
     return POINT{-1, -1};
 }
 
+// A real press and release of the left button at a point of the screen; the
+// cursor is there, as the window sees it, before the button goes down.
 void real_click(POINT screen) {
     ::SetCursorPos(screen.x, screen.y);
+    for (int i = 0; i < 50; ++i) {
+        POINT at{};
+        ::GetCursorPos(&at);
+        if (at.x == screen.x && at.y == screen.y)
+            break;
+        pump_messages(std::chrono::milliseconds(10), std::chrono::milliseconds(20));
+    }
+    pump_messages(std::chrono::milliseconds(50), std::chrono::milliseconds(500));
+    // Both at once: the close box tracks the button in a loop of its own until
+    // it is released.
     INPUT clicks[2] = {};
     clicks[0].type = clicks[1].type = INPUT_MOUSE;
     clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
