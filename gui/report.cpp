@@ -13,6 +13,7 @@
 #include "vek/unique.hpp"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 #include <string>
 
@@ -125,13 +126,26 @@ bool write_report_file(const std::filesystem::path &path, std::string_view bytes
     return calls.close(file.release()) != FALSE;
 }
 
+namespace {
+
+// Nothing escapes into the window procedure that calls it: a failure to build
+// the text (no memory for it) is a report that was not written.
+bool write_report(const std::filesystem::path &path) {
+    try {
+        return write_report_file(path,
+                                 report_text(details_items, details_last_bytes, details_last_files,
+                                             details_last_in_use, details_last_denied),
+                                 file_calls());
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+} // namespace
+
 void export_report(HWND owner) {
     const std::filesystem::path path = report_path();
-    if (path.empty() ||
-        !write_report_file(path,
-                           report_text(details_items, details_last_bytes, details_last_files,
-                                       details_last_in_use, details_last_denied),
-                           file_calls())) {
+    if (path.empty() || !write_report(path)) {
         show_failure(owner);
         return;
     }

@@ -525,6 +525,9 @@ TEST_F(DetailsDialog, ClosingByTheButtonOrTheCloseBoxEnablesTheOwnerAtOnce) {
             case Closing::close_box_click: {
                 const POINT point = close_box_point(dialog);
                 ASSERT_GE(point.x, 0) << "no close box on the caption";
+                const HWND under = ::WindowFromPoint(point);
+                ASSERT_EQ(under, dialog) << "the close box is under a window of class "
+                                         << ::testing::PrintToString(class_of(under));
                 real_click(point);
                 return; // input comes after posted messages: no marker here
             }

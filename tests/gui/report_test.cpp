@@ -75,11 +75,37 @@ private:
     gui::ReportFileCalls previous_;
 };
 
+// The profile alone pointed at a folder of the test's own (through the
+// prefix's registry, which the real lookup reads, and the variable); the
+// other known folders stay as they are for the tests that run meanwhile.
+class ProfileSandbox {
+public:
+    ProfileSandbox()
+        : profile_(KnownFolder::profiles_parent, dir_ / L"Profiles"),
+          variable_(L"USERPROFILE", path().wstring()) {
+        make_dirs(path());
+    }
+    std::filesystem::path path() const { return dir_ / L"Profiles" / user_name(); }
+
+    // The known folder names a missing folder and the variable is `variable`.
+    void fail(const std::optional<std::wstring> &variable) {
+        missing_.emplace(KnownFolder::profiles_parent, dir_ / L"missing");
+        variable_override_.emplace(L"USERPROFILE", variable);
+    }
+
+private:
+    TempDir dir_;
+    KnownFolderOverride profile_;
+    EnvironmentOverride variable_;
+    std::optional<KnownFolderOverride> missing_;
+    std::optional<EnvironmentOverride> variable_override_;
+};
+
 class Report : public ::testing::Test {
 protected:
     void SetUp() override { ::SetCursorPos(0, 0); }
 
-    std::filesystem::path desktop() const { return sandbox.profile() / L"Desktop"; }
+    std::filesystem::path desktop() const { return sandbox.path() / L"Desktop"; }
     std::filesystem::path report_file() const { return desktop() / L"VEK_Cleaner_Report.txt"; }
 
     // Opens the dialog on `run`, presses the export button once and closes the
@@ -112,7 +138,7 @@ protected:
         EXPECT_EQ(recorded.boxes[0].flags, UINT{MB_OK | MB_ICONERROR});
     }
 
-    FolderSandbox sandbox;
+    ProfileSandbox sandbox;
     OwnerWindow owner;
     RecordedBoxes recorded;
 };
@@ -249,7 +275,7 @@ TEST_F(Report, AProfileWithoutADesktopFolderGetsTheErrorBox) {
 }
 
 TEST_F(Report, AnEmptyProfilePathWritesNothingUnderTheWorkingFolder) {
-    sandbox.fail_known_folder(KnownFolder::profiles_parent);
+    sandbox.fail(std::nullopt);
     ASSERT_TRUE(gui::report_path().empty());
     TempDir working;
     make_dirs(working / L"Desktop");
@@ -268,7 +294,7 @@ TEST_F(Report, AFullDiskIsTheErrorBoxNotSuccess) {
         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
     if (!probe)
         GTEST_SKIP() << "no file whose writes fail as on a full disk (needs Wine and /dev/full)";
-    sandbox.fail_known_folder(KnownFolder::profiles_parent, full_disk_profile.wstring());
+    sandbox.fail(full_disk_profile.wstring());
     ASSERT_EQ(gui::report_path(), full_disk_profile / L"Desktop" / L"VEK_Cleaner_Report.txt");
     const HWND dialog = export_from_dialog({{make_item(L"C:\\a.tmp")}});
     expect_failure_box(dialog);
