@@ -33,28 +33,38 @@ bool lowered_contains(std::wstring_view text, std::wstring_view lowered_filter) 
     return false;
 }
 
-// The module name's wide text, converted once for each run of items of the
-// same module (a run records them module by module).
+// The module name's wide text, converted and tested against the filter once
+// for each run of items of the same module (a run records them module by
+// module).
 class ModuleNames {
 public:
+    explicit ModuleNames(std::wstring_view lowered_filter) : filter_(lowered_filter) {}
+
     const std::wstring &of(const utils::ScanItem &item) {
         if (!converted_ || item.module_name != narrow_) {
             narrow_ = item.module_name;
             wide_ = utils::from_utf8(narrow_);
+            matches_ = lowered_contains(wide_, filter_);
             converted_ = true;
         }
         return wide_;
     }
+    bool matches(const utils::ScanItem &item) {
+        of(item);
+        return matches_;
+    }
 
 private:
+    std::wstring_view filter_;
     bool converted_ = false;
+    bool matches_ = false;
     std::string narrow_;
     std::wstring wide_;
 };
 
 bool shown(const utils::ScanItem &item, std::wstring_view lowered_filter, ModuleNames &names) {
     return lowered_filter.empty() || lowered_contains(item.path.native(), lowered_filter) ||
-           lowered_contains(names.of(item), lowered_filter);
+           names.matches(item);
 }
 
 // The list copies the text; it never writes to it.
@@ -91,7 +101,7 @@ void lower_ascii_letters(std::wstring &text) {
 }
 
 bool details_item_shown(const utils::ScanItem &item, std::wstring_view lowered_filter) {
-    ModuleNames names;
+    ModuleNames names(lowered_filter);
     return shown(item, lowered_filter, names);
 }
 
@@ -120,7 +130,7 @@ void fill_details_list(std::wstring_view filter) {
 
     std::wstring lowered_filter(filter);
     lower_ascii_letters(lowered_filter);
-    ModuleNames names;
+    ModuleNames names(lowered_filter);
     std::size_t rows = 0;
     for (const utils::ScanItem &item : details_items) {
         if (!shown(item, lowered_filter, names))
