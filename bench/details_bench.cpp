@@ -27,16 +27,15 @@ constexpr int ITEMS = 12000;
 
 using clock_type = std::chrono::steady_clock;
 
-double median_ms(const std::function<void()> &work) {
-    std::vector<double> times;
-    for (int i = 0; i < RUNS; ++i) {
-        const auto start = clock_type::now();
-        work();
-        times.push_back(
-            std::chrono::duration<double, std::milli>(clock_type::now() - start).count());
-    }
+double elapsed_ms(const std::function<void()> &work) {
+    const auto start = clock_type::now();
+    work();
+    return std::chrono::duration<double, std::milli>(clock_type::now() - start).count();
+}
+
+double median(std::vector<double> times) {
     std::sort(times.begin(), times.end());
-    return times[RUNS / 2];
+    return times[times.size() / 2];
 }
 
 std::vector<vek::utils::ScanItem> bench_items() {
@@ -111,10 +110,17 @@ void CALLBACK run_bench(HWND, UINT, UINT_PTR timer, DWORD) {
     std::printf("%-8s %6s %10s %10s %7s\n", "filter", "rows", "fill", "bare", "ratio");
     for (const wchar_t *filter : {L"", L"a", L"z"}) {
         std::vector<Row> rows = rows_for(filter);
-        const double fill = median_ms([&] { vek::gui::fill_details_list(filter); });
-        const auto shown = ::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
-        const double bare = median_ms([&] { bare_fill(list, rows); });
-        const auto bare_shown = ::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
+        // Taken in turns, so that a load on the machine weighs on both alike.
+        std::vector<double> fill_times, bare_times;
+        LRESULT shown = 0, bare_shown = 0;
+        for (int run = 0; run < RUNS; ++run) {
+            fill_times.push_back(elapsed_ms([&] { vek::gui::fill_details_list(filter); }));
+            shown = ::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
+            bare_times.push_back(elapsed_ms([&] { bare_fill(list, rows); }));
+            bare_shown = ::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
+        }
+        const double fill = median(fill_times);
+        const double bare = median(bare_times);
         std::printf("%-8ls %6ld %10.1f %10.1f %7.2f%s\n", *filter ? filter : L"(empty)",
                     static_cast<long>(shown), fill, bare, fill / bare,
                     shown == bare_shown ? "" : "  (row counts differ!)");

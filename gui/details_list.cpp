@@ -144,7 +144,8 @@ void fill_details_list(std::wstring_view filter) {
             ::SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&row)));
         if (index < 0)
             continue;
-        set_cell(list, index, 1, utils::from_utf8(utils::format_size(item.size)));
+        const std::string size = utils::format_size(item.size); // plain ASCII
+        set_cell(list, index, 1, std::wstring(size.begin(), size.end()));
         set_cell(list, index, 2, names.of(item));
         set_cell(list, index, 3, item.path.native());
         if (++rows == MAX_DETAIL_ROWS)
