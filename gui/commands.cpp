@@ -101,8 +101,7 @@ void details(MainWindow &window) {
                L"Xem Chi Tiết");
         return;
     }
-    if (window.services.show_details)
-        window.services.show_details(window.hwnd, window.details, window.last_bytes,
+    window.services.show_details(window.hwnd, window.details, window.last_bytes,
                                      window.last_files, window.last_in_use, window.last_denied);
 }
 

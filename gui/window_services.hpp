@@ -5,6 +5,8 @@
 // The defaults are the real ones.
 #pragma once
 
+#include "details_dialog.hpp"
+
 #include "vek/engine_parts.hpp"
 #include "vek/records.hpp"
 #include "vek/shell_services.hpp"
@@ -47,7 +49,7 @@ struct WindowServices {
     // Called from the worker thread.
     PostCall post_message = ::PostMessageW;
     ThreadStart start_thread = start_std_thread;
-    DetailsCall show_details;
+    DetailsCall show_details = show_details_dialog;
 };
 
 } // namespace vek::gui

@@ -2,13 +2,14 @@
 # Builds and runs the benchmarks under Wine, in the build's test prefix.
 #   scripts/bench.sh [FOLDERS FILES]       engine walk (default 1000 folders of 100 files)
 #   scripts/bench.sh cli [FOLDERS FILES]   vek-cleaner-cli -p <tree> -s against a bare listing, as processes
-#   scripts/bench.sh gui                   the main window's repaints, on a display of its own
+#   scripts/bench.sh gui                   the main window's repaints and the details list's
+#                                          rebuilds, on a display of its own
 #   scripts/bench.sh gui-run [FOLDERS FILES]  a folder scan from the window against scan_directory
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake --preset windows-x64 >/dev/null
-cmake --build --preset windows-x64 --target walk_bench vek-cleaner-cli paint_bench gui_run_bench -j "$(nproc)" >/dev/null
+cmake --build --preset windows-x64 --target walk_bench vek-cleaner-cli paint_bench details_bench gui_run_bench -j "$(nproc)" >/dev/null
 wine() { scripts/wine.sh "$PWD/build/wineprefix" "$PWD/build/test-home" "$@"; }
 if [ "${1:-}" = gui ] || [ "${1:-}" = gui-run ]; then
   display=:$((90 + RANDOM % 100))
@@ -20,13 +21,16 @@ if [ "${1:-}" = gui ] || [ "${1:-}" = gui-run ]; then
     wine regedit /S "Z:$(echo "$PWD/tests/support/$settings" | sed 's|/|\\|g')" </dev/null >/dev/null 2>&1
   done
   # Through a file: Wine's desktop process would hold a pipe open after the end.
-  program=paint_bench
   if [ "$1" = gui-run ]; then
-    program=gui_run_bench
+    shift
+    wine build/bench/gui_run_bench.exe "$@" </dev/null >build/bench/gui_run_bench.txt 2>&1
+    cat build/bench/gui_run_bench.txt
+    exit 0
   fi
-  shift
-  wine build/bench/$program.exe "$@" </dev/null >build/bench/$program.txt 2>&1
-  cat build/bench/$program.txt
+  for program in paint_bench details_bench; do
+    wine build/bench/$program.exe </dev/null >build/bench/$program.txt 2>&1
+    cat build/bench/$program.txt
+  done
   exit 0
 fi
 args=()

@@ -35,6 +35,10 @@ struct LookCase {
     gui::Argb label;
 };
 
+void PrintTo(const LookCase &c, std::ostream *out) {
+    *out << c.name;
+}
+
 class ColourRows : public ::testing::TestWithParam<LookCase> {};
 
 TEST_P(ColourRows, FirstRowWhoseStateHoldsDecides) {

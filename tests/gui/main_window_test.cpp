@@ -121,6 +121,10 @@ struct StartCase {
     const wchar_t *second_line;
 };
 
+void PrintTo(const StartCase &c, std::ostream *out) {
+    *out << (c.admin ? "administrator" : "user");
+}
+
 class StartUpLines : public WindowTest, public ::testing::WithParamInterface<StartCase> {
 protected:
     void SetUp() override {
@@ -145,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{true, L"[QUYỀN HẠN] Ứng dụng đang chạy dưới quyền Administrator (Toàn quyền "
                         L"quét dọn)."},
         StartCase{false, L"[CẢNH BÁO] Đang chạy không có quyền Admin. Một số thư mục hệ thống "
-                         L"(Prefetch, WinTemp) sẽ được bỏ qua."}));
+                         L"(Prefetch, WinTemp) sẽ được bỏ qua."}),
+    [](const auto &info) { return std::string(info.param.admin ? "Administrator" : "User"); });
 
 TEST_F(MainWindowTest, ClosingTheWindowEndsTheMessageLoopWithZero) {
     ::PostMessageW(window->hwnd, WM_CLOSE, 0, 0);

@@ -1,19 +1,27 @@
 // The shipped vek-cleaner.exe: started as a process it opens its window and
-// ends with 0 when the window is closed; its resources are the icon group of
-// the other programs, the logo and the manifest.
+// ends with 0 when the window is closed, and a scan, its details and the
+// report work as a user drives them; its resources are the icon group of the
+// other programs, the logo and the manifest.
+#include "prefix_state.hpp"
 #include "process_runner.hpp"
 #include "program_resources.hpp"
 #include "temp_tree.hpp"
 #include "window_fixture.hpp"
+#include "window_search.hpp"
 
 #include "main_window.hpp"
 
+#include "vek/system_folders.hpp"
+#include "vek/text.hpp"
 #include "vek/unique.hpp"
 #include "vek/unique_gui.hpp"
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
 #include <shlwapi.h>
+
+#include <filesystem>
 
 #include <chrono>
 #include <cstring>
@@ -82,6 +90,94 @@ TEST(Program, StartsItsWindowAndEndsWithZeroWhenTheWindowIsClosed) {
     DWORD exit_code = 99;
     ::GetExitCodeProcess(process.get(), &exit_code);
     EXPECT_EQ(exit_code, 0u);
+}
+
+// The shipped program driven as a user would: a scan that finds an old file
+// in the temporary folder, the details of the run, the report on the Desktop.
+TEST(Program, ScanThenDetailsThenReportOnTheDesktop) {
+    TempDir junk_folder;
+    const std::filesystem::path junk = junk_folder.path() / L"bỏ đi 🧹.tmp";
+    write_file(junk, 4096);
+    set_age(junk, std::chrono::hours(72));
+    const EnvironmentOverride tmp(L"TMP", junk_folder.path().wstring());
+    const EnvironmentOverride temp(L"TEMP", junk_folder.path().wstring());
+    const std::filesystem::path report =
+        utils::user_profile_dir() / L"Desktop" / L"VEK_Cleaner_Report.txt";
+    std::filesystem::remove(report);
+
+    TempDir working;
+    std::wstring command = quote_argument((executable_folder() / L"vek-cleaner.exe").wstring());
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    ASSERT_TRUE(::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                 working.path().c_str(), &startup, &started))
+        << ::GetLastError();
+    const win::unique_handle process(started.hProcess);
+    const win::unique_handle thread(started.hThread);
+    // A failed step must not leave the program running behind the test.
+    struct Ender {
+        HANDLE process;
+        ~Ender() {
+            if (::WaitForSingleObject(process, 0) == WAIT_TIMEOUT)
+                ::TerminateProcess(process, 99);
+        }
+    } const ender{process.get()};
+    const HWND window = wait_for_window(started.dwProcessId, gui::MAIN_WINDOW_CLASS);
+    ASSERT_NE(window, nullptr);
+
+    const auto click = [](HWND owner, int id) {
+        ASSERT_TRUE(::PostMessageW(owner, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                                   reinterpret_cast<LPARAM>(::GetDlgItem(owner, id))));
+    };
+    click(window, 1001); // QUÉT RÁC
+    const HWND log = ::GetDlgItem(window, 1202);
+    bool done = false;
+    for (int i = 0; i < 1200 && !done; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        done = window_text(log).find(L">>> TỔNG KẾT: Có thể giải phóng") != std::wstring::npos &&
+               ::IsWindowEnabled(::GetDlgItem(window, 1002));
+    }
+    ASSERT_TRUE(done) << "the scan did not end within 60 s:\n" << utils::to_utf8_lossy(window_text(log));
+    EXPECT_TRUE(std::filesystem::exists(junk)); // a scan deletes nothing
+
+    click(window, 1009); // Xem Chi Tiết
+    const HWND dialog = wait_for_window(started.dwProcessId, L"VEKDetailsDialogClass");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(::IsWindowEnabled(window));
+    const HWND list = ::GetDlgItem(dialog, 3001);
+    EXPECT_GE(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 1);
+
+    click(dialog, 3003); // Xuất Báo Cáo (.txt)
+    const HWND box = wait_for_window(started.dwProcessId, L"#32770");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(::GetWindow(box, GW_OWNER), dialog);
+    EXPECT_EQ(window_text(box), L"Xuất Báo Cáo Hoàn Tất");
+    ASSERT_TRUE(::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0));
+
+    std::string bytes;
+    for (int i = 0; i < 100 && bytes.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (std::filesystem::exists(report))
+            bytes = read_text(report);
+    }
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        bytes.erase(0, 3);
+    EXPECT_TRUE(bytes.starts_with(std::string(58, '=') + "\r\n")) << bytes.substr(0, 80);
+    EXPECT_NE(bytes.find("[CHỜ DỌN] [4.00 KB] " + utils::to_utf8_lossy(junk.wstring()) + "\r\n"), std::string::npos)
+        << bytes;
+
+    click(dialog, 3004); // Đóng
+    for (int i = 0; i < 100 && ::IsWindow(dialog); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(::IsWindow(dialog));
+    EXPECT_TRUE(::IsWindowEnabled(window));
+    ASSERT_TRUE(::PostMessageW(window, WM_CLOSE, 0, 0));
+    ASSERT_EQ(::WaitForSingleObject(process.get(), 20000), WAIT_OBJECT_0);
+    DWORD exit_code = 99;
+    ::GetExitCodeProcess(process.get(), &exit_code);
+    EXPECT_EQ(exit_code, 0u);
+    std::filesystem::remove(report);
 }
 
 #pragma pack(push, 2)
