@@ -56,22 +56,52 @@ HWND main_window_of(DWORD process_id) {
     return search.found;
 }
 
-TEST(Program, StartsItsWindowAndEndsWithZeroWhenTheWindowIsClosed) {
-    TempDir working; // no assets/logo.png there
-    std::wstring command = quote_argument((executable_folder() / L"vek-cleaner.exe").wstring());
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION started{};
-    ASSERT_TRUE(::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                 working.path().c_str(), &startup, &started))
-        << ::GetLastError();
-    const win::unique_handle process(started.hProcess);
-    const win::unique_handle thread(started.hThread);
+// vek-cleaner.exe started in a working folder of its own (no assets/logo.png
+// there); a test that fails part way does not leave it running.
+class StartedProgram {
+public:
+    StartedProgram() {
+        std::wstring command = quote_argument((executable_folder() / L"vek-cleaner.exe").wstring());
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION started{};
+        if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                              working_.path().c_str(), &startup, &started)) {
+            ADD_FAILURE() << "CreateProcessW: " << ::GetLastError();
+            return;
+        }
+        process_.reset(started.hProcess);
+        ::CloseHandle(started.hThread);
+        id_ = started.dwProcessId;
+    }
+    StartedProgram(const StartedProgram &) = delete;
+    StartedProgram &operator=(const StartedProgram &) = delete;
+    ~StartedProgram() {
+        if (process_ && ::WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT)
+            ::TerminateProcess(process_.get(), 99);
+    }
 
+    DWORD id() const { return id_; }
+    // The exit code once the process ends within 20 s; 99 otherwise.
+    DWORD exit_code() const {
+        DWORD code = 99;
+        if (process_ && ::WaitForSingleObject(process_.get(), 20000) == WAIT_OBJECT_0)
+            ::GetExitCodeProcess(process_.get(), &code);
+        return code;
+    }
+
+private:
+    TempDir working_;
+    win::unique_handle process_;
+    DWORD id_ = 0;
+};
+
+TEST(Program, StartsItsWindowAndEndsWithZeroWhenTheWindowIsClosed) {
+    const StartedProgram program;
     HWND window = nullptr;
     for (int i = 0; i < 300 && !window; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        window = main_window_of(started.dwProcessId);
+        window = main_window_of(program.id());
     }
     ASSERT_NE(window, nullptr) << "no window within 15 s";
     EXPECT_EQ(window_text(window),
@@ -86,10 +116,7 @@ TEST(Program, StartsItsWindowAndEndsWithZeroWhenTheWindowIsClosed) {
     EXPECT_EQ(::SendMessageW(log, EM_GETLINECOUNT, 0, 0), 4); // three lines and the empty last
 
     ASSERT_TRUE(::PostMessageW(window, WM_CLOSE, 0, 0));
-    ASSERT_EQ(::WaitForSingleObject(process.get(), 20000), WAIT_OBJECT_0);
-    DWORD exit_code = 99;
-    ::GetExitCodeProcess(process.get(), &exit_code);
-    EXPECT_EQ(exit_code, 0u);
+    EXPECT_EQ(program.exit_code(), 0u);
 }
 
 // The shipped program driven as a user would: a scan that finds an old file
@@ -105,25 +132,8 @@ TEST(Program, ScanThenDetailsThenReportOnTheDesktop) {
         utils::user_profile_dir() / L"Desktop" / L"VEK_Cleaner_Report.txt";
     std::filesystem::remove(report);
 
-    TempDir working;
-    std::wstring command = quote_argument((executable_folder() / L"vek-cleaner.exe").wstring());
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION started{};
-    ASSERT_TRUE(::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                 working.path().c_str(), &startup, &started))
-        << ::GetLastError();
-    const win::unique_handle process(started.hProcess);
-    const win::unique_handle thread(started.hThread);
-    // A failed step must not leave the program running behind the test.
-    struct Ender {
-        HANDLE process;
-        ~Ender() {
-            if (::WaitForSingleObject(process, 0) == WAIT_TIMEOUT)
-                ::TerminateProcess(process, 99);
-        }
-    } const ender{process.get()};
-    const HWND window = wait_for_window(started.dwProcessId, gui::MAIN_WINDOW_CLASS);
+    const StartedProgram program;
+    const HWND window = wait_for_window(program.id(), gui::MAIN_WINDOW_CLASS);
     ASSERT_NE(window, nullptr);
 
     const auto click = [](HWND owner, int id) {
@@ -138,18 +148,19 @@ TEST(Program, ScanThenDetailsThenReportOnTheDesktop) {
         done = window_text(log).find(L">>> TỔNG KẾT: Có thể giải phóng") != std::wstring::npos &&
                ::IsWindowEnabled(::GetDlgItem(window, 1002));
     }
-    ASSERT_TRUE(done) << "the scan did not end within 60 s:\n" << utils::to_utf8_lossy(window_text(log));
+    ASSERT_TRUE(done) << "the scan did not end within 60 s:\n"
+                      << utils::to_utf8_lossy(window_text(log));
     EXPECT_TRUE(std::filesystem::exists(junk)); // a scan deletes nothing
 
     click(window, 1009); // Xem Chi Tiết
-    const HWND dialog = wait_for_window(started.dwProcessId, L"VEKDetailsDialogClass");
+    const HWND dialog = wait_for_window(program.id(), L"VEKDetailsDialogClass");
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(::IsWindowEnabled(window));
     const HWND list = ::GetDlgItem(dialog, 3001);
     EXPECT_GE(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 1);
 
     click(dialog, 3003); // Xuất Báo Cáo (.txt)
-    const HWND box = wait_for_window(started.dwProcessId, L"#32770");
+    const HWND box = wait_for_window(program.id(), L"#32770");
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(::GetWindow(box, GW_OWNER), dialog);
     EXPECT_EQ(window_text(box), L"Xuất Báo Cáo Hoàn Tất");
@@ -164,7 +175,8 @@ TEST(Program, ScanThenDetailsThenReportOnTheDesktop) {
     if (bytes.starts_with("\xEF\xBB\xBF"))
         bytes.erase(0, 3);
     EXPECT_TRUE(bytes.starts_with(std::string(58, '=') + "\r\n")) << bytes.substr(0, 80);
-    EXPECT_NE(bytes.find("[CHỜ DỌN] [4.00 KB] " + utils::to_utf8_lossy(junk.wstring()) + "\r\n"), std::string::npos)
+    EXPECT_NE(bytes.find("[CHỜ DỌN] [4.00 KB] " + utils::to_utf8_lossy(junk.wstring()) + "\r\n"),
+              std::string::npos)
         << bytes;
 
     click(dialog, 3004); // Đóng
@@ -173,10 +185,7 @@ TEST(Program, ScanThenDetailsThenReportOnTheDesktop) {
     EXPECT_FALSE(::IsWindow(dialog));
     EXPECT_TRUE(::IsWindowEnabled(window));
     ASSERT_TRUE(::PostMessageW(window, WM_CLOSE, 0, 0));
-    ASSERT_EQ(::WaitForSingleObject(process.get(), 20000), WAIT_OBJECT_0);
-    DWORD exit_code = 99;
-    ::GetExitCodeProcess(process.get(), &exit_code);
-    EXPECT_EQ(exit_code, 0u);
+    EXPECT_EQ(program.exit_code(), 0u);
     std::filesystem::remove(report);
 }
 
@@ -200,8 +209,7 @@ TEST(Program, IconGroupIsTheConsoleProgramsImageForImage) {
     for (int i = 0; i < 6; ++i) {
         GroupIconEntry entry;
         std::memcpy(&entry, group.data() + 6 + i * sizeof entry, sizeof entry);
-        const std::string_view image =
-            gui_image.find(MAKEINTRESOURCEW(entry.id), RT_ICON);
+        const std::string_view image = gui_image.find(MAKEINTRESOURCEW(entry.id), RT_ICON);
         EXPECT_EQ(image.size(), entry.bytes);
         EXPECT_EQ(image, cli_image.find(MAKEINTRESOURCEW(entry.id), RT_ICON)) << i;
     }
