@@ -3,6 +3,7 @@
 // pattern module's filters and no recording, in one process, by turns:
 // median of five runs each. The tree: 100,000 files two days old in 1,000
 // folders (or FOLDERS x FILES from the command line).
+#include "bench_tree.hpp"
 #include "main_window.hpp"
 
 #include "vek/directory_walk.hpp"
@@ -20,31 +21,7 @@ namespace {
 
 constexpr int RUNS = 5;
 
-std::wstring long_form(const std::wstring &path) {
-    return L"\\\\?\\" + path;
-}
-
-void build_tree(const std::wstring &root, int folders, int files_per_folder) {
-    FILETIME now{};
-    ::GetSystemTimeAsFileTime(&now);
-    ULARGE_INTEGER old{{now.dwLowDateTime, now.dwHighDateTime}};
-    old.QuadPart -= 48ull * 3600 * 10000000;
-    const FILETIME written{old.LowPart, old.HighPart};
-    ::CreateDirectoryW(long_form(root).c_str(), nullptr);
-    for (int f = 0; f < folders; ++f) {
-        const std::wstring dir = root + L"\\d" + std::to_wstring(f);
-        ::CreateDirectoryW(long_form(dir).c_str(), nullptr);
-        for (int i = 0; i < files_per_folder; ++i) {
-            const std::wstring file = dir + L"\\f" + std::to_wstring(i) + L".tmp";
-            HANDLE h = ::CreateFileW(long_form(file).c_str(), GENERIC_WRITE, 0, nullptr,
-                                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-            DWORD done = 0;
-            ::WriteFile(h, "x", 1, &done, nullptr);
-            ::SetFileTime(h, nullptr, nullptr, &written);
-            ::CloseHandle(h);
-        }
-    }
-}
+using vek::bench::long_form;
 
 void remove_tree(const std::wstring &root, int folders, int files_per_folder) {
     for (int f = 0; f < folders; ++f) {
@@ -103,24 +80,15 @@ void pump_pending() {
     }
 }
 
-std::wstring temp_dir() {
-    wchar_t buffer[MAX_PATH + 1];
-    const DWORD n = ::GetTempPathW(MAX_PATH + 1, buffer);
-    std::wstring dir(buffer, n);
-    if (!dir.empty() && dir.back() == L'\\')
-        dir.pop_back();
-    return dir;
-}
-
 } // namespace
 
 int main(int argc, char **argv) {
     const int folders = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
     const int files_per_folder = argc > 2 ? std::max(1, std::atoi(argv[2])) : 100;
-    const std::wstring tree = temp_dir() + L"\\vek-gui-bench";
+    const std::wstring tree = vek::bench::temp_dir() + L"\\vek-gui-bench";
     std::printf("tree: %d files in %d folders, median of %d runs each\n",
                 folders * files_per_folder, folders, RUNS);
-    build_tree(tree, folders, files_per_folder);
+    vek::bench::build_tree(tree, folders, files_per_folder, std::chrono::hours(48));
 
     vek::gui::MainWindow window;
     if (!window.init(::GetModuleHandleW(nullptr), SW_SHOWNOACTIVATE)) {

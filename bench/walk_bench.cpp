@@ -2,6 +2,8 @@
 // in 1,000 folders: scan against a bare FindFirstFileExW recursion, clean
 // against a bare enumerate + DeleteFileW, median of five runs each; or, with
 // --cli, the console program's folder scan as a whole process.
+#include "bench_tree.hpp"
+
 #include "vek/directory_walk.hpp"
 #include "vek/modules.hpp"
 
@@ -22,23 +24,9 @@ int g_folders = 1000;
 int g_files_per_folder = 100;
 constexpr int RUNS = 5;
 
-std::wstring long_form(const std::wstring &path) { return L"\\\\?\\" + path; }
-
-void build_tree(const std::wstring &root) {
-    CreateDirectoryW(long_form(root).c_str(), nullptr);
-    for (int f = 0; f < g_folders; ++f) {
-        std::wstring dir = root + L"\\d" + std::to_wstring(f);
-        CreateDirectoryW(long_form(dir).c_str(), nullptr);
-        for (int i = 0; i < g_files_per_folder; ++i) {
-            std::wstring file = dir + L"\\f" + std::to_wstring(i) + L".tmp";
-            HANDLE h = CreateFileW(long_form(file).c_str(), GENERIC_WRITE, 0, nullptr,
-                                   CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-            DWORD written = 0;
-            WriteFile(h, "x", 1, &written, nullptr);
-            CloseHandle(h);
-        }
-    }
-}
+using vek::bench::build_tree;
+using vek::bench::long_form;
+using vek::bench::temp_dir;
 
 std::uint64_t bare_recursion(const std::wstring &dir) {
     std::uint64_t count = 0;
@@ -111,7 +99,7 @@ std::pair<double, double> measure_pair(const char *label_a, const Work &a, const
         for (int which = 0; which < 2; ++which) {
             std::wstring root = fresh ? base + L"-" + std::to_wstring(run * 2 + which) : base;
             if (fresh)
-                build_tree(root);
+                build_tree(root, g_folders, g_files_per_folder);
             if (which == 0)
                 times_a.push_back(seconds([&] { count_a = a(root); }));
             else
@@ -130,8 +118,8 @@ std::pair<double, double> measure_pair(const char *label_a, const Work &a, const
 // Runs a whole process with its output thrown away; its exit code.
 DWORD run_process(const std::wstring &command_line) {
     SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
-    HANDLE nul = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0,
-                             nullptr);
+    HANDLE nul =
+        CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -184,15 +172,6 @@ int bench_console(const std::wstring &exe, const std::wstring &tree, const std::
     return 0;
 }
 
-std::wstring temp_dir() {
-    wchar_t buffer[MAX_PATH + 1];
-    DWORD n = GetTempPathW(MAX_PATH + 1, buffer);
-    std::wstring dir(buffer, n);
-    if (!dir.empty() && dir.back() == L'\\')
-        dir.pop_back();
-    return dir;
-}
-
 } // namespace
 
 int main(int argc, char **argv) {
@@ -215,7 +194,7 @@ int main(int argc, char **argv) {
     const std::wstring base = temp_dir() + L"\\vek-bench";
     const std::wstring tree = base + L"-scan";
     std::printf("tree: %d files in %d folders\n", g_folders * g_files_per_folder, g_folders);
-    build_tree(tree);
+    build_tree(tree, g_folders, g_files_per_folder);
     if (!console_exe.empty()) {
         const std::wstring empty = base + L"-empty";
         CreateDirectoryW(long_form(empty).c_str(), nullptr);
@@ -243,13 +222,12 @@ int main(int argc, char **argv) {
     SetEnvironmentVariableW(L"TEMP", tree.c_str());
     vek::cleaner::SystemTempModule temp_module;
     auto [walk, module] = measure_pair(
-        "scan_directory scan", [&](const std::wstring &root) {
+        "scan_directory scan",
+        [&](const std::wstring &root) {
             return vek::utils::scan_directory(root, options, false, name).matched_count;
         },
-        "SystemTempModule scan", [&](const std::wstring &) {
-            return temp_module.scan(options).matched_count;
-        },
-        tree, false);
+        "SystemTempModule scan",
+        [&](const std::wstring &) { return temp_module.scan(options).matched_count; }, tree, false);
 
     auto [del, clean] = measure_pair(
         "bare enumerate + DeleteFileW", bare_delete, "scan_directory clean",
