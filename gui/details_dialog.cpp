@@ -168,6 +168,11 @@ bool run_dialog_loop(HWND dialog, WPARAM &quit_code) {
     return false;
 }
 
+// The open dialog, null when none. Its owner is disabled, yet the dialog's
+// loop still dispatches a command posted to the owner: a second opening would
+// take over the one set of fonts and handles and enable the owner on closing.
+HWND open_dialog = nullptr;
+
 } // namespace
 
 POINT details_dialog_origin(const RECT &owner) {
@@ -209,6 +214,8 @@ LRESULT CALLBACK details_dialog_proc(HWND window, UINT message, WPARAM wparam, L
 void show_details_dialog(HWND owner, const std::vector<utils::ScanItem> &items,
                          std::uint64_t last_bytes, std::uint64_t last_files,
                          std::uint64_t last_in_use, std::uint64_t last_denied) {
+    if (open_dialog && ::IsWindow(open_dialog))
+        return;
     if (&items != &details_items)
         details_items = items;
     details_last_bytes = last_bytes;
@@ -236,12 +243,14 @@ void show_details_dialog(HWND owner, const std::vector<utils::ScanItem> &items,
         ::UnregisterClassW(DETAILS_DIALOG_CLASS, instance);
         return;
     }
+    open_dialog = dialog;
     ::EnableWindow(owner, FALSE);
     ::ShowWindow(dialog, SW_SHOW);
     ::UpdateWindow(dialog);
 
     WPARAM quit_code = 0;
     const bool quit = run_dialog_loop(dialog, quit_code);
+    open_dialog = nullptr;
 
     ::EnableWindow(owner, TRUE);
     if (::IsWindow(dialog))

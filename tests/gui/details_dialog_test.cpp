@@ -560,6 +560,73 @@ TEST_F(DetailsDialog, AQuitMessageEndsTheDialogAndReachesTheProgramsLoop) {
     EXPECT_EQ(quit.wParam, 7u);
 }
 
+int g_other_dialogs = 0;
+
+// Destroys every dialog but `first`, counting them: a second one would
+// otherwise hold the test in its own loop.
+void CALLBACK close_other_dialogs(HWND first, UINT, UINT_PTR, DWORD) {
+    while (const HWND other = [&] {
+        HWND found = nullptr;
+        for (HWND window = ::FindWindowExW(nullptr, nullptr, gui::DETAILS_DIALOG_CLASS, nullptr);
+             window; window = ::FindWindowExW(nullptr, window, gui::DETAILS_DIALOG_CLASS, nullptr))
+            if (window != first)
+                found = window;
+        return found;
+    }()) {
+        ++g_other_dialogs;
+        ::DestroyWindow(other);
+    }
+}
+
+// The owner is disabled, but the dialog's loop dispatches its messages: a
+// posted "details" command reaches the owner all the same.
+TEST_F(DetailsDialog, ASecondOpeningWhileOneIsOpenLeavesTheOpenOneAsItWas) {
+    DetailsRun run;
+    run.items = {make_item(L"C:\\first.tmp"), make_item(L"C:\\second.tmp")};
+    run.last_files = 2;
+    OwnerWindow owner;
+    with_details_dialog(owner.get(), run, [&](HWND dialog) {
+        g_other_dialogs = 0;
+        const UINT_PTR closer = ::SetTimer(dialog, 0x5EC, 50, close_other_dialogs);
+        gui::show_details_dialog(owner.get(), {make_item(L"C:\\other.tmp")}, 9, 9, 9, 9);
+        ::KillTimer(dialog, closer);
+        EXPECT_EQ(g_other_dialogs, 0) << "a second dialog was opened";
+        EXPECT_TRUE(::IsWindow(dialog));
+        EXPECT_FALSE(::IsWindowEnabled(owner.get())) << "the owner is enabled under the dialog";
+        EXPECT_TRUE(gui::details_font_normal) << "the open dialog's fonts were deleted";
+        EXPECT_TRUE(gui::details_background_brush);
+        EXPECT_EQ(gui::details_items.size(), 2u) << "the open dialog's items were replaced";
+        EXPECT_EQ(gui::details_last_files, 2u);
+        set_filter(dialog, L"second");
+        EXPECT_EQ(shown_paths(dialog), (std::vector<std::wstring>{L"C:\\second.tmp"}));
+        click(dialog, gui::IDC_DETAILS_CLOSE);
+    });
+    EXPECT_TRUE(::IsWindowEnabled(owner.get()));
+}
+
+TEST_F(DetailsDialog, AnOwnerDestroyedUnderTheDialogEndsIt) {
+    OwnerWindow owner;
+    with_details_dialog(owner.get(), {}, [&](HWND) { ::DestroyWindow(owner.get()); });
+    EXPECT_FALSE(::IsWindow(owner.get()));
+}
+
+TEST_F(DetailsDialog, EachOpeningsFontsAndBrushAreDeletedOnClosing) {
+    OwnerWindow owner;
+    for (int opening = 0; opening < 3; ++opening) {
+        std::vector<HGDIOBJ> made;
+        with_details_dialog(owner.get(), {{make_item(L"C:\\a.tmp")}}, [&](HWND dialog) {
+            made = {gui::details_font_title.get(), gui::details_font_bold.get(),
+                    gui::details_font_normal.get(), gui::details_background_brush.get()};
+            click(dialog, gui::IDC_DETAILS_CLOSE);
+        });
+        ASSERT_EQ(made.size(), 4u);
+        for (const HGDIOBJ object : made) {
+            EXPECT_NE(object, nullptr);
+            EXPECT_EQ(::GetObjectType(object), 0u) << "left behind by opening " << opening;
+        }
+    }
+}
+
 TEST_F(DetailsDialog, AnOwnerThatIsGoneMeansNoDialogAndAnImmediateReturn) {
     HWND gone = nullptr;
     {
