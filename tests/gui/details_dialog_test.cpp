@@ -504,6 +504,25 @@ void real_click(POINT screen) {
     ::SendInput(2, clicks, sizeof(INPUT));
 }
 
+TEST_F(DetailsDialog, OddItemsAreRowsLikeAnyOther) {
+    const std::wstring long_path = L"C:\\" + std::wstring(40000, L'x') + L".tmp";
+    const std::wstring lone_surrogate = L"C:\\bad\xD800name.tmp";
+    DetailsRun run;
+    run.items = {make_item(long_path, ""), make_item(lone_surrogate, ""),
+                 make_item(L"C:\\plain.tmp", "")};
+    OwnerWindow owner;
+    with_details_dialog(owner.get(), run, [&](HWND dialog) {
+        EXPECT_EQ(row_count(dialog), 3);
+        EXPECT_EQ(cell_text(dialog, 1, 3), lone_surrogate);
+        EXPECT_EQ(cell_text(dialog, 2, 2), L"");
+        set_filter(dialog, L"\xD800");
+        EXPECT_EQ(shown_paths(dialog), (std::vector<std::wstring>{lone_surrogate}));
+        set_filter(dialog, std::wstring(255, L'x'));
+        EXPECT_EQ(row_count(dialog), 1);
+        click(dialog, gui::IDC_DETAILS_CLOSE);
+    });
+}
+
 enum class Closing { button, close_box_command, close_box_click };
 
 TEST_F(DetailsDialog, ClosingByTheButtonOrTheCloseBoxEnablesTheOwnerAtOnce) {

@@ -432,5 +432,29 @@ TEST_F(Report, TheDialogClosedUnderTheRealMessageBoxEndsEverything) {
         wait_for_window(::GetCurrentProcessId(), L"#32770", std::chrono::milliseconds(200)));
 }
 
+// The box's own loop takes the quit and leaves it for the loops outside it.
+TEST_F(Report, AQuitUnderTheRealMessageBoxEndsTheDialogAndReachesTheProgramsLoop) {
+    make_dirs(desktop());
+    const gui::MessageBoxCall recorder = gui::set_report_message_box(gui::show_message_box);
+    const DWORD gui_thread = ::GetCurrentThreadId();
+    bool box_seen = false;
+    with_details_dialog(owner.get(), {{make_item(L"C:\\a.tmp")}}, [&](HWND dialog) {
+        std::thread quit([&] {
+            if (wait_for_window(::GetCurrentProcessId(), L"#32770")) {
+                box_seen = true;
+                ::PostThreadMessageW(gui_thread, WM_QUIT, 5, 0);
+            }
+        });
+        click(dialog, gui::IDC_DETAILS_EXPORT);
+        quit.join();
+    });
+    gui::set_report_message_box(recorder);
+    EXPECT_TRUE(box_seen);
+    EXPECT_TRUE(::IsWindowEnabled(owner.get()));
+    MSG message{};
+    ASSERT_TRUE(::PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(message.wParam, 5u);
+}
+
 } // namespace
 } // namespace vek::test
