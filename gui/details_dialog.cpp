@@ -230,7 +230,16 @@ void show_details_dialog(HWND owner, const std::vector<utils::ScanItem> &items,
     window_class.hInstance = instance;
     window_class.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     window_class.lpszClassName = DETAILS_DIALOG_CLASS;
-    ::RegisterClassExW(&window_class); // a failure is not reported
+    // A failure is not reported. A class of this name that is not the
+    // dialog's (another module's) would give a window without controls, and
+    // unregistering it on closing would take it from whoever registered it.
+    if (!::RegisterClassExW(&window_class)) {
+        WNDCLASSEXW existing{};
+        existing.cbSize = sizeof existing;
+        if (::GetClassInfoExW(instance, DETAILS_DIALOG_CLASS, &existing) &&
+            existing.lpfnWndProc != details_dialog_proc)
+            return;
+    }
 
     RECT owner_rect{};
     ::GetWindowRect(owner, &owner_rect);

@@ -646,6 +646,33 @@ TEST_F(DetailsDialog, EachOpeningsFontsAndBrushAreDeletedOnClosing) {
     }
 }
 
+int g_foreign_windows = 0;
+
+void CALLBACK destroy_foreign_window(HWND, UINT, UINT_PTR, DWORD) {
+    if (const HWND window = thread_window(gui::DETAILS_DIALOG_CLASS)) {
+        ++g_foreign_windows;
+        ::DestroyWindow(window);
+    }
+}
+
+TEST_F(DetailsDialog, AClassOfItsNameRegisteredByOthersIsNeitherUsedNorTakenAway) {
+    OwnerWindow owner;
+    WNDCLASSEXW foreign{};
+    foreign.cbSize = sizeof foreign;
+    foreign.lpfnWndProc = ::DefWindowProcW;
+    foreign.hInstance = ::GetModuleHandleW(nullptr);
+    foreign.lpszClassName = gui::DETAILS_DIALOG_CLASS;
+    ASSERT_TRUE(::RegisterClassExW(&foreign));
+    g_foreign_windows = 0;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 100, destroy_foreign_window);
+    gui::show_details_dialog(owner.get(), {make_item(L"C:\\a.tmp")}, 0, 0, 0, 0);
+    ::KillTimer(nullptr, timer);
+    EXPECT_EQ(g_foreign_windows, 0) << "a window of the other class was opened as the dialog";
+    EXPECT_TRUE(::IsWindowEnabled(owner.get()));
+    EXPECT_TRUE(class_registered()) << "the other's class was unregistered";
+    ::UnregisterClassW(gui::DETAILS_DIALOG_CLASS, ::GetModuleHandleW(nullptr));
+}
+
 TEST_F(DetailsDialog, AnOwnerThatIsGoneMeansNoDialogAndAnImmediateReturn) {
     HWND gone = nullptr;
     {
