@@ -517,7 +517,7 @@ TEST_F(DetailsDialog, OddItemsAreRowsLikeAnyOther) {
         EXPECT_EQ(cell_text(dialog, 2, 2), L"");
         set_filter(dialog, L"\xD800");
         EXPECT_EQ(shown_paths(dialog), (std::vector<std::wstring>{lone_surrogate}));
-        set_filter(dialog, std::wstring(255, L'x'));
+        set_filter(dialog, std::wstring(100000, L'x')); // as pasted: its first 255 count
         EXPECT_EQ(row_count(dialog), 1);
         click(dialog, gui::IDC_DETAILS_CLOSE);
     });
