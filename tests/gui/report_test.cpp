@@ -302,8 +302,8 @@ TEST_F(Report, AReportThatCannotBeReplacedIsTheErrorBoxAndStaysAsItWas) {
             if (win::unique_file(::CreateFileW(kept.c_str(), GENERIC_WRITE, 0, nullptr,
                                                OPEN_EXISTING, 0, nullptr))) {
                 ::SetFileAttributesW(kept.c_str(), FILE_ATTRIBUTE_NORMAL);
-                GTEST_SKIP() << "a read-only file opens for writing here (Wine run as root "
-                                "maps the attribute to Unix permissions, which root passes)";
+                GTEST_SKIP() << "a read-only file opens for writing here (under Wine as root "
+                                "the attribute refuses no write)";
             }
         }
         if (obstacle == Obstacle::held_without_sharing) {
