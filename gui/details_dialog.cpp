@@ -168,6 +168,11 @@ bool run_dialog_loop(HWND dialog, WPARAM &quit_code) {
     return false;
 }
 
+// The open dialog, null when none. Its owner is disabled, yet the dialog's
+// loop still dispatches a command posted to the owner: a second opening would
+// take over the one set of fonts and handles and enable the owner on closing.
+HWND open_dialog = nullptr;
+
 } // namespace
 
 POINT details_dialog_origin(const RECT &owner) {
@@ -209,6 +214,8 @@ LRESULT CALLBACK details_dialog_proc(HWND window, UINT message, WPARAM wparam, L
 void show_details_dialog(HWND owner, const std::vector<utils::ScanItem> &items,
                          std::uint64_t last_bytes, std::uint64_t last_files,
                          std::uint64_t last_in_use, std::uint64_t last_denied) {
+    if (open_dialog && ::IsWindow(open_dialog))
+        return;
     if (&items != &details_items)
         details_items = items;
     details_last_bytes = last_bytes;
@@ -223,7 +230,16 @@ void show_details_dialog(HWND owner, const std::vector<utils::ScanItem> &items,
     window_class.hInstance = instance;
     window_class.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     window_class.lpszClassName = DETAILS_DIALOG_CLASS;
-    ::RegisterClassExW(&window_class); // a failure is not reported
+    // A failure is not reported. A class of this name that is not the
+    // dialog's (another module's) would give a window without controls, and
+    // unregistering it on closing would take it from whoever registered it.
+    if (!::RegisterClassExW(&window_class)) {
+        WNDCLASSEXW existing{};
+        existing.cbSize = sizeof existing;
+        if (::GetClassInfoExW(instance, DETAILS_DIALOG_CLASS, &existing) &&
+            existing.lpfnWndProc != details_dialog_proc)
+            return;
+    }
 
     RECT owner_rect{};
     ::GetWindowRect(owner, &owner_rect);
@@ -236,12 +252,14 @@ void show_details_dialog(HWND owner, const std::vector<utils::ScanItem> &items,
         ::UnregisterClassW(DETAILS_DIALOG_CLASS, instance);
         return;
     }
+    open_dialog = dialog;
     ::EnableWindow(owner, FALSE);
     ::ShowWindow(dialog, SW_SHOW);
     ::UpdateWindow(dialog);
 
     WPARAM quit_code = 0;
     const bool quit = run_dialog_loop(dialog, quit_code);
+    open_dialog = nullptr;
 
     ::EnableWindow(owner, TRUE);
     if (::IsWindow(dialog))

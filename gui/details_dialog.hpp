@@ -30,7 +30,8 @@ inline constexpr int IDC_DETAILS_CLOSE = 3004;
 // The filter box's text is read into this many characters, its end included.
 inline constexpr int DETAILS_FILTER_BUFFER = 256;
 
-// Returns once the dialog has closed, with the owner enabled again.
+// Returns once the dialog has closed, with the owner enabled again; at once,
+// opening nothing, while a dialog is open already.
 void show_details_dialog(HWND owner, const std::vector<utils::ScanItem> &items,
                          std::uint64_t last_bytes, std::uint64_t last_files,
                          std::uint64_t last_in_use, std::uint64_t last_denied);

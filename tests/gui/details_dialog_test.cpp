@@ -504,6 +504,25 @@ void real_click(POINT screen) {
     ::SendInput(2, clicks, sizeof(INPUT));
 }
 
+TEST_F(DetailsDialog, OddItemsAreRowsLikeAnyOther) {
+    const std::wstring long_path = L"C:\\" + std::wstring(40000, L'x') + L".tmp";
+    const std::wstring lone_surrogate = L"C:\\bad\xD800name.tmp";
+    DetailsRun run;
+    run.items = {make_item(long_path, ""), make_item(lone_surrogate, ""),
+                 make_item(L"C:\\plain.tmp", "")};
+    OwnerWindow owner;
+    with_details_dialog(owner.get(), run, [&](HWND dialog) {
+        EXPECT_EQ(row_count(dialog), 3);
+        EXPECT_EQ(cell_text(dialog, 1, 3), lone_surrogate);
+        EXPECT_EQ(cell_text(dialog, 2, 2), L"");
+        set_filter(dialog, L"\xD800");
+        EXPECT_EQ(shown_paths(dialog), (std::vector<std::wstring>{lone_surrogate}));
+        set_filter(dialog, std::wstring(100000, L'x')); // as pasted: its first 255 count
+        EXPECT_EQ(row_count(dialog), 1);
+        click(dialog, gui::IDC_DETAILS_CLOSE);
+    });
+}
+
 enum class Closing { button, close_box_command, close_box_click };
 
 TEST_F(DetailsDialog, ClosingByTheButtonOrTheCloseBoxEnablesTheOwnerAtOnce) {
@@ -558,6 +577,100 @@ TEST_F(DetailsDialog, AQuitMessageEndsTheDialogAndReachesTheProgramsLoop) {
     MSG quit{};
     ASSERT_TRUE(::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     EXPECT_EQ(quit.wParam, 7u);
+}
+
+int g_other_dialogs = 0;
+
+// Destroys every dialog but `first`, counting them: a second one would
+// otherwise hold the test in its own loop.
+void CALLBACK close_other_dialogs(HWND first, UINT, UINT_PTR, DWORD) {
+    while (const HWND other = [&] {
+        HWND found = nullptr;
+        for (HWND window = ::FindWindowExW(nullptr, nullptr, gui::DETAILS_DIALOG_CLASS, nullptr);
+             window; window = ::FindWindowExW(nullptr, window, gui::DETAILS_DIALOG_CLASS, nullptr))
+            if (window != first)
+                found = window;
+        return found;
+    }()) {
+        ++g_other_dialogs;
+        ::DestroyWindow(other);
+    }
+}
+
+// The owner is disabled, but the dialog's loop dispatches its messages: a
+// posted "details" command reaches the owner all the same.
+TEST_F(DetailsDialog, ASecondOpeningWhileOneIsOpenLeavesTheOpenOneAsItWas) {
+    DetailsRun run;
+    run.items = {make_item(L"C:\\first.tmp"), make_item(L"C:\\second.tmp")};
+    run.last_files = 2;
+    OwnerWindow owner;
+    with_details_dialog(owner.get(), run, [&](HWND dialog) {
+        g_other_dialogs = 0;
+        const UINT_PTR closer = ::SetTimer(dialog, 0x5EC, 50, close_other_dialogs);
+        gui::show_details_dialog(owner.get(), {make_item(L"C:\\other.tmp")}, 9, 9, 9, 9);
+        ::KillTimer(dialog, closer);
+        EXPECT_EQ(g_other_dialogs, 0) << "a second dialog was opened";
+        EXPECT_TRUE(::IsWindow(dialog));
+        EXPECT_FALSE(::IsWindowEnabled(owner.get())) << "the owner is enabled under the dialog";
+        EXPECT_TRUE(gui::details_font_normal) << "the open dialog's fonts were deleted";
+        EXPECT_TRUE(gui::details_background_brush);
+        EXPECT_EQ(gui::details_items.size(), 2u) << "the open dialog's items were replaced";
+        EXPECT_EQ(gui::details_last_files, 2u);
+        set_filter(dialog, L"second");
+        EXPECT_EQ(shown_paths(dialog), (std::vector<std::wstring>{L"C:\\second.tmp"}));
+        click(dialog, gui::IDC_DETAILS_CLOSE);
+    });
+    EXPECT_TRUE(::IsWindowEnabled(owner.get()));
+}
+
+TEST_F(DetailsDialog, AnOwnerDestroyedUnderTheDialogEndsIt) {
+    OwnerWindow owner;
+    with_details_dialog(owner.get(), {}, [&](HWND) { ::DestroyWindow(owner.get()); });
+    EXPECT_FALSE(::IsWindow(owner.get()));
+}
+
+TEST_F(DetailsDialog, EachOpeningsFontsAndBrushAreDeletedOnClosing) {
+    OwnerWindow owner;
+    for (int opening = 0; opening < 3; ++opening) {
+        std::vector<HGDIOBJ> made;
+        with_details_dialog(owner.get(), {{make_item(L"C:\\a.tmp")}}, [&](HWND dialog) {
+            made = {gui::details_font_title.get(), gui::details_font_bold.get(),
+                    gui::details_font_normal.get(), gui::details_background_brush.get()};
+            click(dialog, gui::IDC_DETAILS_CLOSE);
+        });
+        ASSERT_EQ(made.size(), 4u);
+        for (const HGDIOBJ object : made) {
+            EXPECT_NE(object, nullptr);
+            EXPECT_EQ(::GetObjectType(object), 0u) << "left behind by opening " << opening;
+        }
+    }
+}
+
+int g_foreign_windows = 0;
+
+void CALLBACK destroy_foreign_window(HWND, UINT, UINT_PTR, DWORD) {
+    if (const HWND window = thread_window(gui::DETAILS_DIALOG_CLASS)) {
+        ++g_foreign_windows;
+        ::DestroyWindow(window);
+    }
+}
+
+TEST_F(DetailsDialog, AClassOfItsNameRegisteredByOthersIsNeitherUsedNorTakenAway) {
+    OwnerWindow owner;
+    WNDCLASSEXW foreign{};
+    foreign.cbSize = sizeof foreign;
+    foreign.lpfnWndProc = ::DefWindowProcW;
+    foreign.hInstance = ::GetModuleHandleW(nullptr);
+    foreign.lpszClassName = gui::DETAILS_DIALOG_CLASS;
+    ASSERT_TRUE(::RegisterClassExW(&foreign));
+    g_foreign_windows = 0;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 100, destroy_foreign_window);
+    gui::show_details_dialog(owner.get(), {make_item(L"C:\\a.tmp")}, 0, 0, 0, 0);
+    ::KillTimer(nullptr, timer);
+    EXPECT_EQ(g_foreign_windows, 0) << "a window of the other class was opened as the dialog";
+    EXPECT_TRUE(::IsWindowEnabled(owner.get()));
+    EXPECT_TRUE(class_registered()) << "the other's class was unregistered";
+    ::UnregisterClassW(gui::DETAILS_DIALOG_CLASS, ::GetModuleHandleW(nullptr));
 }
 
 TEST_F(DetailsDialog, AnOwnerThatIsGoneMeansNoDialogAndAnImmediateReturn) {

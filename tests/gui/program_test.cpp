@@ -56,6 +56,27 @@ HWND main_window_of(DWORD process_id) {
     return search.found;
 }
 
+int windows_of_class(DWORD process_id, const wchar_t *class_name) {
+    struct Count {
+        DWORD process_id;
+        const wchar_t *class_name;
+        int found = 0;
+    } count{process_id, class_name};
+    ::EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto *count = reinterpret_cast<Count *>(data);
+            DWORD owner = 0;
+            ::GetWindowThreadProcessId(window, &owner);
+            wchar_t name[64] = {};
+            ::GetClassNameW(window, name, 64);
+            if (owner == count->process_id && std::wstring_view(name) == count->class_name)
+                ++count->found;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count.found;
+}
+
 // vek-cleaner.exe started in a working folder of its own (no assets/logo.png
 // there); a test that fails part way does not leave it running.
 class StartedProgram {
@@ -158,6 +179,11 @@ TEST(Program, ScanThenDetailsThenReportOnTheDesktop) {
     EXPECT_FALSE(::IsWindowEnabled(window));
     const HWND list = ::GetDlgItem(dialog, 3001);
     EXPECT_GE(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 1);
+    // The disabled window still gets a posted click: it opens no second dialog.
+    click(window, 1009);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(windows_of_class(program.id(), L"VEKDetailsDialogClass"), 1);
+    EXPECT_FALSE(::IsWindowEnabled(window));
 
     click(dialog, 3003); // Xuất Báo Cáo (.txt)
     const HWND box = wait_for_window(program.id(), L"#32770");

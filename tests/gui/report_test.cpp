@@ -285,6 +285,43 @@ TEST_F(Report, AnEmptyProfilePathWritesNothingUnderTheWorkingFolder) {
     EXPECT_TRUE(list_names(working / L"Desktop").empty());
 }
 
+TEST_F(Report, AReportThatCannotBeReplacedIsTheErrorBoxAndStaysAsItWas) {
+    enum class Obstacle { read_only, held_without_sharing, desktop_is_a_file };
+    const std::string earlier = "an earlier report";
+    for (const Obstacle obstacle :
+         {Obstacle::held_without_sharing, Obstacle::desktop_is_a_file, Obstacle::read_only}) {
+        SCOPED_TRACE(static_cast<int>(obstacle));
+        const std::filesystem::path kept =
+            obstacle == Obstacle::desktop_is_a_file ? desktop() : report_file();
+        if (obstacle != Obstacle::desktop_is_a_file)
+            make_dirs(desktop());
+        write_text(kept, earlier);
+        win::unique_file held;
+        if (obstacle == Obstacle::read_only) {
+            ASSERT_TRUE(::SetFileAttributesW(kept.c_str(), FILE_ATTRIBUTE_READONLY));
+            if (win::unique_file(::CreateFileW(kept.c_str(), GENERIC_WRITE, 0, nullptr,
+                                               OPEN_EXISTING, 0, nullptr))) {
+                ::SetFileAttributesW(kept.c_str(), FILE_ATTRIBUTE_NORMAL);
+                GTEST_SKIP() << "a read-only file opens for writing here (under Wine as root "
+                                "the attribute refuses no write)";
+            }
+        }
+        if (obstacle == Obstacle::held_without_sharing) {
+            held.reset(
+                ::CreateFileW(kept.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+            ASSERT_TRUE(held);
+        }
+        recorded.boxes.clear();
+        const HWND dialog = export_from_dialog({{make_item(L"C:\\a.tmp")}});
+        expect_failure_box(dialog);
+        held.reset();
+        EXPECT_EQ(read_text(kept), earlier);
+        ::SetFileAttributesW(kept.c_str(), FILE_ATTRIBUTE_NORMAL);
+        std::error_code ignored;
+        std::filesystem::remove_all(desktop(), ignored);
+    }
+}
+
 TEST_F(Report, AFullDiskIsTheErrorBoxNotSuccess) {
     // Desktop\VEK_Cleaner_Report.txt there is a Unix link to /dev/full, made by
     // the run's set-up: every write to it fails as on a full disk.
@@ -370,6 +407,53 @@ TEST_F(Report, TheRealMessageBoxIsOwnedByTheDialogAndAnswered) {
     EXPECT_EQ(box_title, L"Xuất Báo Cáo Hoàn Tất");
     EXPECT_EQ(box_text, L"Đã xuất báo cáo chi tiết thành công tại:\n" + report_file().wstring());
     EXPECT_TRUE(entry_exists(report_file()));
+}
+
+// The box goes with the dialog that owns it; the export then returns into a
+// loop that finds the dialog gone.
+TEST_F(Report, TheDialogClosedUnderTheRealMessageBoxEndsEverything) {
+    make_dirs(desktop());
+    const gui::MessageBoxCall recorder = gui::set_report_message_box(gui::show_message_box);
+    bool box_seen = false;
+    with_details_dialog(owner.get(), {{make_item(L"C:\\a.tmp")}}, [&](HWND dialog) {
+        std::thread close([&] {
+            if (wait_for_window(::GetCurrentProcessId(), L"#32770")) {
+                box_seen = true;
+                ::PostMessageW(dialog, WM_CLOSE, 0, 0);
+            }
+        });
+        click(dialog, gui::IDC_DETAILS_EXPORT);
+        close.join();
+    });
+    gui::set_report_message_box(recorder);
+    EXPECT_TRUE(box_seen);
+    EXPECT_TRUE(::IsWindowEnabled(owner.get()));
+    EXPECT_FALSE(
+        wait_for_window(::GetCurrentProcessId(), L"#32770", std::chrono::milliseconds(200)));
+}
+
+// The box's own loop takes the quit and leaves it for the loops outside it.
+TEST_F(Report, AQuitUnderTheRealMessageBoxEndsTheDialogAndReachesTheProgramsLoop) {
+    make_dirs(desktop());
+    const gui::MessageBoxCall recorder = gui::set_report_message_box(gui::show_message_box);
+    const DWORD gui_thread = ::GetCurrentThreadId();
+    bool box_seen = false;
+    with_details_dialog(owner.get(), {{make_item(L"C:\\a.tmp")}}, [&](HWND dialog) {
+        std::thread quit([&] {
+            if (wait_for_window(::GetCurrentProcessId(), L"#32770")) {
+                box_seen = true;
+                ::PostThreadMessageW(gui_thread, WM_QUIT, 5, 0);
+            }
+        });
+        click(dialog, gui::IDC_DETAILS_EXPORT);
+        quit.join();
+    });
+    gui::set_report_message_box(recorder);
+    EXPECT_TRUE(box_seen);
+    EXPECT_TRUE(::IsWindowEnabled(owner.get()));
+    MSG message{};
+    ASSERT_TRUE(::PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(message.wParam, 5u);
 }
 
 } // namespace
