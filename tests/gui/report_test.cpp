@@ -285,42 +285,61 @@ TEST_F(Report, AnEmptyProfilePathWritesNothingUnderTheWorkingFolder) {
     EXPECT_TRUE(list_names(working / L"Desktop").empty());
 }
 
-TEST_F(Report, AReportThatCannotBeReplacedIsTheErrorBoxAndStaysAsItWas) {
-    enum class Obstacle { read_only, held_without_sharing, desktop_is_a_file };
-    const std::string earlier = "an earlier report";
-    for (const Obstacle obstacle :
-         {Obstacle::held_without_sharing, Obstacle::desktop_is_a_file, Obstacle::read_only}) {
-        SCOPED_TRACE(static_cast<int>(obstacle));
-        const std::filesystem::path kept =
-            obstacle == Obstacle::desktop_is_a_file ? desktop() : report_file();
-        if (obstacle != Obstacle::desktop_is_a_file)
-            make_dirs(desktop());
-        write_text(kept, earlier);
-        win::unique_file held;
-        if (obstacle == Obstacle::read_only) {
-            ASSERT_TRUE(::SetFileAttributesW(kept.c_str(), FILE_ATTRIBUTE_READONLY));
-            if (win::unique_file(::CreateFileW(kept.c_str(), GENERIC_WRITE, 0, nullptr,
-                                               OPEN_EXISTING, 0, nullptr))) {
-                ::SetFileAttributesW(kept.c_str(), FILE_ATTRIBUTE_NORMAL);
-                GTEST_SKIP() << "a read-only file opens for writing here (under Wine as root "
-                                "the attribute refuses no write)";
-            }
-        }
-        if (obstacle == Obstacle::held_without_sharing) {
-            held.reset(
-                ::CreateFileW(kept.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
-            ASSERT_TRUE(held);
-        }
-        recorded.boxes.clear();
-        const HWND dialog = export_from_dialog({{make_item(L"C:\\a.tmp")}});
-        expect_failure_box(dialog);
-        held.reset();
-        EXPECT_EQ(read_text(kept), earlier);
-        ::SetFileAttributesW(kept.c_str(), FILE_ATTRIBUTE_NORMAL);
-        std::error_code ignored;
-        std::filesystem::remove_all(desktop(), ignored);
+enum class Obstacle { held_without_sharing, desktop_is_a_file, read_only };
+
+std::string name_of(Obstacle obstacle) {
+    switch (obstacle) {
+    case Obstacle::held_without_sharing:
+        return "HeldWithoutSharing";
+    case Obstacle::desktop_is_a_file:
+        return "DesktopIsAFile";
+    default:
+        return "ReadOnly";
     }
 }
+
+void PrintTo(Obstacle obstacle, std::ostream *out) {
+    *out << name_of(obstacle);
+}
+
+class ReportObstacle : public Report, public ::testing::WithParamInterface<Obstacle> {};
+
+TEST_P(ReportObstacle, IsTheErrorBoxAndTheEarlierReportStays) {
+    const Obstacle obstacle = GetParam();
+    const std::string earlier = "an earlier report";
+    const std::filesystem::path kept =
+        obstacle == Obstacle::desktop_is_a_file ? desktop() : report_file();
+    if (obstacle != Obstacle::desktop_is_a_file)
+        make_dirs(desktop());
+    write_text(kept, earlier);
+    win::unique_file held;
+    if (obstacle == Obstacle::read_only) {
+        ASSERT_TRUE(::SetFileAttributesW(kept.c_str(), FILE_ATTRIBUTE_READONLY));
+        if (win::unique_file(::CreateFileW(kept.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                           0, nullptr))) {
+            ::SetFileAttributesW(kept.c_str(), FILE_ATTRIBUTE_NORMAL);
+            GTEST_SKIP() << "a read-only file opens for writing here (under Wine as root "
+                            "the attribute refuses no write)";
+        }
+    }
+    if (obstacle == Obstacle::held_without_sharing) {
+        held.reset(
+            ::CreateFileW(kept.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(held);
+    }
+    const HWND dialog = export_from_dialog({{make_item(L"C:\\a.tmp")}});
+    expect_failure_box(dialog);
+    held.reset();
+    EXPECT_EQ(read_text(kept), earlier);
+    ::SetFileAttributesW(kept.c_str(), FILE_ATTRIBUTE_NORMAL);
+    std::error_code ignored;
+    std::filesystem::remove_all(desktop(), ignored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Report, ReportObstacle,
+                         ::testing::Values(Obstacle::held_without_sharing,
+                                           Obstacle::desktop_is_a_file, Obstacle::read_only),
+                         [](const auto &info) { return name_of(info.param); });
 
 TEST_F(Report, AFullDiskIsTheErrorBoxNotSuccess) {
     // Desktop\VEK_Cleaner_Report.txt there is a Unix link to /dev/full, made by
