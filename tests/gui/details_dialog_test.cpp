@@ -262,19 +262,6 @@ TEST_F(DetailsDialog, SetsTheFilterBoxCueTextThatGoesWhileTheBoxHasTheFocus) {
 // The title and the summary line as the dialog should paint them, drawn apart
 // with the same fonts on the same background.
 Pixels reference_lines(int width, int height, const std::wstring &summary) {
-    Pixels pixels;
-    const win::window_dc screen(nullptr);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void *bits = nullptr;
-    const win::unique_bitmap section(
-        ::CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    const win::unique_memory_dc dc(::CreateCompatibleDC(screen.get()));
     auto font = [](int height_px, int weight) {
         return win::unique_font(::CreateFontW(
             height_px, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
@@ -282,30 +269,21 @@ Pixels reference_lines(int width, int height, const std::wstring &summary) {
     };
     const win::unique_font title = font(18, FW_BOLD);
     const win::unique_font normal = font(14, FW_NORMAL);
-    {
-        const win::select_guard selected(dc.get(), section.get());
+    return draw_pixels(width, height, [&](HDC dc) {
         const win::unique_brush background(::CreateSolidBrush(BACKGROUND));
         const RECT all{0, 0, width, height};
-        ::FillRect(dc.get(), &all, background.get());
-        ::SetBkMode(dc.get(), TRANSPARENT);
+        ::FillRect(dc, &all, background.get());
+        ::SetBkMode(dc, TRANSPARENT);
         const std::wstring heading = L"DANH SÁCH CHI TIẾT TỆP RÁC & TRẠNG THÁI XỬ LÝ";
         {
-            const win::select_guard with(dc.get(), title.get());
-            ::SetTextColor(dc.get(), RGB(0, 210, 255));
-            ::TextOutW(dc.get(), 20, 16, heading.c_str(), static_cast<int>(heading.size()));
+            const win::select_guard with(dc, title.get());
+            ::SetTextColor(dc, RGB(0, 210, 255));
+            ::TextOutW(dc, 20, 16, heading.c_str(), static_cast<int>(heading.size()));
         }
-        const win::select_guard with(dc.get(), normal.get());
-        ::SetTextColor(dc.get(), RGB(148, 163, 184));
-        ::TextOutW(dc.get(), 20, 42, summary.c_str(), static_cast<int>(summary.size()));
-        ::GdiFlush();
-    }
-    pixels.width = width;
-    pixels.height = height;
-    const auto *values = static_cast<const std::uint32_t *>(bits);
-    pixels.rgb.assign(values, values + static_cast<std::size_t>(width) * height);
-    for (std::uint32_t &value : pixels.rgb)
-        value &= 0x00FFFFFF;
-    return pixels;
+        const win::select_guard with(dc, normal.get());
+        ::SetTextColor(dc, RGB(148, 163, 184));
+        ::TextOutW(dc, 20, 42, summary.c_str(), static_cast<int>(summary.size()));
+    });
 }
 
 // Pixels of the band above the filter box (title and summary) that differ.

@@ -70,6 +70,14 @@ protected:
         WindowTest::TearDown();
     }
 
+    // A folder run over 20,000 old files, once its start line has arrived.
+    bool start_large_run(const TempDir &tree, bool do_clean) {
+        make_file_tree(tree.path(), 20000, L".tmp", OLD);
+        const std::wstring start = L"LOG [QUÉT THƯ MỤC] " + tree.path().wstring();
+        window->start_folder_run(tree.path().wstring(), do_clean);
+        return pump_until([&] { return recorder->saw(start); });
+    }
+
     Posts pick_and_answer(const std::filesystem::path &folder, int answer) {
         picked = folder.wstring();
         record.box_answer = answer;
@@ -286,10 +294,7 @@ TEST_F(FolderRun, AMissingFolderEndsNormallyWithNothingFound) {
 
 TEST_F(FolderRun, AStopDuringTheWalkEndsWithTheOrdinaryResultOfThePartialCounts) {
     TempDir tree;
-    make_file_tree(tree.path(), 20000, L".tmp", OLD);
-    const std::wstring start = L"LOG [QUÉT THƯ MỤC] " + tree.path().wstring();
-    window->start_folder_run(tree.path().wstring(), false);
-    ASSERT_TRUE(pump_until([&] { return recorder->saw(start); }));
+    ASSERT_TRUE(start_large_run(tree, false));
     command(window->hwnd, IDC_SCAN);
     wait_for_run(*window);
     const Posts posts = recorder->posts();
@@ -336,10 +341,7 @@ std::size_t files_left(const TempDir &tree) {
 
 TEST_F(FolderRun, ClosingTheWindowDuringACleanWaitsForItAndLeavesNoPayloadBehind) {
     TempDir tree;
-    make_file_tree(tree.path(), 20000, L".tmp", OLD);
-    const std::wstring start = L"LOG [QUÉT THƯ MỤC] " + tree.path().wstring();
-    window->start_folder_run(tree.path().wstring(), true);
-    ASSERT_TRUE(pump_until([&] { return recorder->saw(start); }));
+    ASSERT_TRUE(start_large_run(tree, true));
     HWND hwnd = window->hwnd;
     ::SendMessageW(hwnd, WM_CLOSE, 0, 0);
     EXPECT_FALSE(::IsWindow(hwnd)) << "the window goes at once";
@@ -358,10 +360,7 @@ TEST_F(FolderRun, ClosingTheWindowDuringACleanWaitsForItAndLeavesNoPayloadBehind
 
 TEST_F(FolderRun, AQuitMessageDuringACleanTakesTheWindowDownBeforeTheObjectGoes) {
     TempDir tree;
-    make_file_tree(tree.path(), 20000, L".tmp", OLD);
-    const std::wstring start = L"LOG [QUÉT THƯ MỤC] " + tree.path().wstring();
-    window->start_folder_run(tree.path().wstring(), true);
-    ASSERT_TRUE(pump_until([&] { return recorder->saw(start); }));
+    ASSERT_TRUE(start_large_run(tree, true));
     HWND hwnd = window->hwnd;
     ::PostQuitMessage(0);
     EXPECT_EQ(window->run_message_loop(), 0);

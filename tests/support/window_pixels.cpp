@@ -40,12 +40,13 @@ bool Pixels::contains(const RECT &area, COLORREF colour, int tolerance) const {
     return false;
 }
 
-namespace {
-
-Pixels copy_from(HDC source, int left, int top, int width, int height) {
+Pixels draw_pixels(int width, int height, const std::function<void(HDC)> &draw, HDC like) {
     Pixels pixels;
-    if (!source || width <= 0 || height <= 0)
+    if (width <= 0 || height <= 0)
         return pixels;
+    const win::window_dc screen(nullptr);
+    if (!like)
+        like = screen.get();
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = width;
@@ -55,13 +56,13 @@ Pixels copy_from(HDC source, int left, int top, int width, int height) {
     info.bmiHeader.biCompression = BI_RGB;
     void *bits = nullptr;
     const win::unique_bitmap section(
-        ::CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    const win::unique_memory_dc memory(::CreateCompatibleDC(source));
+        ::CreateDIBSection(like, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const win::unique_memory_dc memory(::CreateCompatibleDC(like));
     if (!section || !memory || !bits)
         return pixels;
     {
         const win::select_guard selected(memory.get(), section.get());
-        ::BitBlt(memory.get(), 0, 0, width, height, source, left, top, SRCCOPY);
+        draw(memory.get());
         ::GdiFlush();
     }
     pixels.width = width;
@@ -71,6 +72,17 @@ Pixels copy_from(HDC source, int left, int top, int width, int height) {
     for (std::uint32_t &value : pixels.rgb)
         value &= 0x00FFFFFF;
     return pixels;
+}
+
+namespace {
+
+Pixels copy_from(HDC source, int left, int top, int width, int height) {
+    if (!source)
+        return {};
+    return draw_pixels(
+        width, height,
+        [&](HDC memory) { ::BitBlt(memory, 0, 0, width, height, source, left, top, SRCCOPY); },
+        source);
 }
 
 } // namespace

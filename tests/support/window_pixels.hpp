@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ struct Pixels {
 Pixels capture_client(HWND window);
 // A rectangle of the screen, as the X server shows it.
 Pixels capture_screen(const RECT &area);
+// What `draw` paints on a memory device context of width x height (a 32-bit
+// section compatible with `like`, the screen's when null); empty on failure.
+Pixels draw_pixels(int width, int height, const std::function<void(HDC)> &draw, HDC like = nullptr);
 
 // Writes a PNG through GDI+ (started for the call).
 bool save_png(const Pixels &pixels, const std::filesystem::path &path);
