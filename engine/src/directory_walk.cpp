@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace vek::utils {
@@ -117,6 +118,7 @@ struct Level {
     std::size_t dir_length = 0; // of the walk's path text while this folder is listed
     std::string tail;  // the end of the path's lowered UTF-8 text, for the exclusion test
     bool separated = false; // a component appended to `dir` gets a backslash
+    bool tail_separated = false; // and one appended to `tail`
     bool excluded = false;  // an exclusion matched the folder's own path
     bool convertible = true; // the path has a UTF-8 form
     bool quiet = false;     // the entry just handled was a link or excluded
@@ -133,24 +135,20 @@ public:
           do_clean_(do_clean), module_name_(module_name),
           remember_folders_(do_clean && options.remove_empty_dirs) {}
 
-    ModuleStats run(const std::filesystem::path &root) {
+    ModuleStats run(const std::filesystem::path &root, RootLink root_link) {
         try {
             Level first;
             dir_ = root.native();
             first.dir_length = dir_.size();
-            // A link at the root is not followed: a folder that anyone may
-            // write in could otherwise be swapped for one to any folder.
-            if (!access_.open_path(to_long_path(dir_), false, first.folder).ok())
+            if (!access_.open_path(to_long_path(dir_), root_link == RootLink::followed,
+                                   first.folder)
+                     .ok())
                 return std::move(stats_);
             first.separated = needs_separator(dir_);
             std::string narrow;
             first.convertible = append_utf8(dir_, narrow, true);
-            if (exclusions_.any()) {
-                lower_ascii(narrow);
-                first.excluded = exclusions_.everything() || exclusions_.match(narrow);
-                exclusions_.keep_tail(narrow);
-                first.tail = std::move(narrow);
-            }
+            if (exclusions_.any())
+                exclude_by_real_names(first, std::move(narrow));
             if (remember_folders_) {
                 nodes_.push_back(Node{NO_NODE, {}, first.folder.file_id, false, false});
                 first.node = 0;
@@ -169,6 +167,24 @@ private:
     bool cancelled() const {
         return options_.cancel_flag != nullptr &&
                options_.cancel_flag->load(std::memory_order_acquire);
+    }
+
+    // The root's own part of every path is judged by the names the folder
+    // really has (not a short name, the case or the link it was given by),
+    // asked once; the names as given stand in when the system tells none.
+    void exclude_by_real_names(Level &first, std::string given) {
+        std::string narrow;
+        const std::optional<std::wstring> real = access_.real_path(first.folder);
+        if (real && append_utf8(*real, narrow, true))
+            first.tail_separated = needs_separator(*real);
+        else {
+            narrow = std::move(given);
+            first.tail_separated = first.separated;
+        }
+        lower_ascii(narrow);
+        first.excluded = exclusions_.everything() || exclusions_.match(narrow);
+        exclusions_.keep_tail(narrow);
+        first.tail = std::move(narrow);
     }
 
     void list() {
@@ -246,7 +262,7 @@ private:
         bool excluded = level.excluded;
         if (exclusions_.any() && !excluded) {
             joint_ = level.tail;
-            if (level.separated)
+            if (level.tail_separated)
                 joint_ += '\\';
             const std::size_t from = joint_.size();
             joint_ += name_;
@@ -313,6 +329,7 @@ private:
                        bool convertible, Level &child) {
         child.prepared = true;
         child.separated = true;
+        child.tail_separated = true;
         child.excluded = excluded;
         child.convertible = convertible;
         if (exclusions_.any() && !excluded && convertible) {
@@ -440,9 +457,9 @@ namespace detail {
 
 ModuleStats scan_directory(FolderAccess &access, const std::filesystem::path &root,
                            const ScanOptions &options, bool do_clean,
-                           const std::string &module_name) {
+                           const std::string &module_name, RootLink root_link) {
     try {
-        return Walk(access, options, do_clean, module_name).run(root);
+        return Walk(access, options, do_clean, module_name).run(root, root_link);
     } catch (...) {
         ModuleStats stats;
         append_error(stats, detail::current_failure_text());
@@ -453,9 +470,9 @@ ModuleStats scan_directory(FolderAccess &access, const std::filesystem::path &ro
 } // namespace detail
 
 ModuleStats scan_directory(const std::filesystem::path &root, const ScanOptions &options,
-                           bool do_clean, const std::string &module_name) {
+                           bool do_clean, const std::string &module_name, RootLink root_link) {
     detail::FolderAccess access;
-    return detail::scan_directory(access, root, options, do_clean, module_name);
+    return detail::scan_directory(access, root, options, do_clean, module_name, root_link);
 }
 
 } // namespace vek::utils

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "folder_access.hpp"
+#include "vek/directory_walk.hpp"
 #include "vek/records.hpp"
 
 #include <filesystem>
@@ -12,6 +13,7 @@ namespace vek::utils::detail {
 
 ModuleStats scan_directory(FolderAccess &access, const std::filesystem::path &root,
                            const ScanOptions &options, bool do_clean,
-                           const std::string &module_name);
+                           const std::string &module_name,
+                           RootLink root_link = RootLink::not_followed);
 
 } // namespace vek::utils::detail

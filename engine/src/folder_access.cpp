@@ -38,22 +38,6 @@ Win32Result delete_through(HANDLE handle, const HandleFacts &facts, bool clear) 
     return result;
 }
 
-// Whether `folder` is the one the system names as holding the opened file.
-bool holds(const HeldFolder &folder, HANDLE file) {
-    std::wstring path;
-    if (!native::final_path(file, path).ok())
-        return false;
-    const std::size_t last = path.rfind(L'\\');
-    if (last == std::wstring::npos)
-        return false;
-    path.resize(last + 1); // the separator stays: a volume's root needs it
-    win::unique_handle opened;
-    HandleFacts facts;
-    return native::open_folder_path(path, true, opened).ok() &&
-           native::query_facts(opened.get(), native::Facts::identity, facts).ok() &&
-           facts.file_id != 0 && facts.file_id == folder.file_id;
-}
-
 } // namespace
 
 bool is_listed_folder(std::int64_t listed_id, const HandleFacts &opened) noexcept {
@@ -61,67 +45,14 @@ bool is_listed_folder(std::int64_t listed_id, const HandleFacts &opened) noexcep
            same_id(listed_id, opened.file_id);
 }
 
-bool is_entry_path(std::wstring_view folder, std::wstring_view entry, std::wstring_view actual,
-                   bool letter_case) noexcept {
-    if (folder.size() > 1 && folder.back() == L'\\')
-        folder.remove_suffix(1);
-    // Component by component: Wine drops trailing dots and blanks from some
-    // names of a path it reports and not from others.
-    auto equal = [letter_case](std::wstring_view a, std::wstring_view b) {
-        return letter_case ? a == b : equal_ignoring_case(a, b);
-    };
-    auto same_name = [&equal](std::wstring_view a, std::wstring_view b) {
-        if (equal(a, b))
-            return true;
-        auto trimmed = [](std::wstring_view name) {
-            while (!name.empty() && (name.back() == L'.' || name.back() == L' '))
-                name.remove_suffix(1);
-            return name;
-        };
-        const std::wstring_view ta = trimmed(a), tb = trimmed(b);
-        return !ta.empty() && equal(ta, tb);
-    };
-    auto next = [](std::wstring_view &text) {
-        const std::size_t end = std::min(text.find(L'\\'), text.size());
-        const std::wstring_view part = text.substr(0, end);
-        text.remove_prefix(std::min(end + 1, text.size()));
-        return part;
-    };
-    std::wstring_view expected = folder, rest = actual;
-    while (!expected.empty()) {
-        if (rest.empty() || !same_name(next(expected), next(rest)))
-            return false;
-    }
-    return !rest.empty() && rest.find(L'\\') == std::wstring_view::npos && same_name(entry, rest);
-}
-
-bool is_listed_file(const ListedEntry &listed, EntryKind kind, const HandleFacts &opened,
-                    std::wstring_view folder_name) noexcept {
+bool is_listed_file(const ListedEntry &listed, EntryKind kind, const HandleFacts &opened) noexcept {
     if (!same_id(listed.file_id, opened.file_id))
         return false;
     const EntryKind now = classify_entry(opened.attributes, opened.reparse_tag);
-    if (kind == EntryKind::file) {
-        if (now != EntryKind::file)
-            return false;
-    } else if ((opened.attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0 ||
-               opened.reparse_tag != listed.reparse_tag || now != kind) {
-        return false;
-    }
-    // The name tells what the attributes cannot show under Wine: a Unix link
-    // to a file is opened as its target, which lies elsewhere.
-    return folder_name.empty() || is_entry_path(folder_name, listed.name, opened.name);
-}
-
-const std::wstring *FolderAccess::folder_name(HeldFolder &folder) {
-    if (!folder.name) {
-        HandleFacts facts;
-        folder.name = native::query_facts(folder.handle.get(), native::Facts::identity_and_name,
-                                          facts)
-                              .ok()
-                          ? std::move(facts.name)
-                          : std::wstring();
-    }
-    return folder.name->empty() ? nullptr : &*folder.name;
+    if (kind == EntryKind::file)
+        return now == EntryKind::file;
+    return (opened.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
+           opened.reparse_tag == listed.reparse_tag && now == kind;
 }
 
 namespace {
@@ -176,6 +107,7 @@ Win32Result FolderAccess::open_path(const std::wstring &long_path, bool follow,
         }
     }
     out.file_id = facts.file_id;
+    out.names = std::make_shared<FolderNames>(out.handle.get(), facts.file_id);
     return {};
 }
 
@@ -206,6 +138,9 @@ Win32Result FolderAccess::open_folder(HeldFolder &parent, std::wstring_view name
     const Win32Result r =
         open_listed_folder(parent, name, listed_id, native::Rights::read, out.handle, facts);
     out.file_id = facts.file_id;
+    if (r.ok())
+        out.names = std::make_shared<FolderNames>(out.handle.get(), facts.file_id, parent.names,
+                                                  name);
     return r;
 }
 
@@ -233,16 +168,10 @@ Win32Result FolderAccess::delete_entry(HeldFolder &parent, const ListedEntry &en
             native::query_facts(handle.get(), native::Facts::identity_and_name, facts);
         !r.ok())
         return r;
-    const std::wstring *name = folder_name(parent);
-    const std::wstring_view folder = name ? std::wstring_view(*name) : std::wstring_view();
-    if (!is_listed_file(entry, kind, facts, folder))
-        return Win32Result::entry_changed();
-    // A Unix link to a file in a folder named alike but for letter case
-    // passes the test above: then the folder that holds the opened file must
-    // be the held one. (Wine reports some names without their trailing dots
-    // and blanks, which leaves no path to open for such a test.)
-    if (!folder.empty() && !is_entry_path(folder, entry.name, facts.name, true) &&
-        !holds(parent, handle.get()))
+    // The name tells what the attributes cannot show under Wine: a Unix link
+    // to a file is opened as its target, which lies elsewhere.
+    if (!is_listed_file(entry, kind, facts) ||
+        (parent.names && !parent.names->holds_as_listed(entry.name, facts)))
         return Win32Result::entry_changed();
     return delete_through(handle.get(), facts, kind == EntryKind::file);
 }
@@ -304,6 +233,19 @@ Win32Result FolderAccess::remove_link_if_target_empty(HeldFolder &parent,
     if (!listing.ok())
         return listing;
     return delete_through(link.get(), facts, false);
+}
+
+std::optional<std::wstring> FolderAccess::real_path(const HeldFolder &folder) {
+    std::wstring path;
+    if (!native::real_path(folder.handle.get(), path).ok())
+        return std::nullopt;
+    constexpr std::wstring_view UNC = L"\\\\?\\UNC\\";
+    constexpr std::wstring_view LONG = L"\\\\?\\";
+    if (path.compare(0, UNC.size(), UNC) == 0)
+        return L"\\\\" + path.substr(UNC.size());
+    if (path.compare(0, LONG.size(), LONG) == 0)
+        return path.substr(LONG.size());
+    return path;
 }
 
 } // namespace vek::utils::detail

@@ -6,10 +6,12 @@
 // Wine cannot make (junctions).
 #pragma once
 
+#include "folder_names.hpp"
 #include "native_files.hpp"
 #include "vek/file_status.hpp"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,20 +29,15 @@ using utils::Win32Result;
 struct HeldFolder {
     win::unique_handle handle;
     std::int64_t file_id = 0;
-    std::optional<std::wstring> name; // its path on its volume, asked for when needed
+    std::shared_ptr<FolderNames> names; // for the checks of what is opened in it
     std::uint32_t listing_bytes = native::LISTING_BYTES; // read at a time
     std::optional<native::DirectoryReader> reader;
 };
 
-// Pure checks of an opened handle against the listing.
+// Pure checks of an opened handle against the listing: the same object, of
+// the kind listed (the name is FolderNames' to check).
 bool is_listed_folder(std::int64_t listed_id, const HandleFacts &opened) noexcept;
-bool is_listed_file(const ListedEntry &listed, EntryKind kind, const HandleFacts &opened,
-                    std::wstring_view folder_name) noexcept;
-// `actual` is `folder` + "\" + `entry`, letter case aside unless
-// `letter_case`. Wine reports some names of a path without their trailing
-// dots and blanks, so two names that differ only there are taken as the same.
-bool is_entry_path(std::wstring_view folder, std::wstring_view entry, std::wstring_view actual,
-                   bool letter_case = false) noexcept;
+bool is_listed_file(const ListedEntry &listed, EntryKind kind, const HandleFacts &opened) noexcept;
 
 class FolderAccess {
 public:
@@ -70,10 +67,9 @@ public:
     // target is never touched.
     virtual Win32Result remove_link_if_target_empty(HeldFolder &parent, std::wstring_view name,
                                               std::int64_t listed_id);
-
-protected:
-    // The held folder's own path on its volume (asked for once).
-    const std::wstring *folder_name(HeldFolder &folder);
+    // The held folder's path in its long names and their case on disk, links
+    // resolved (C:\x, \\server\share\x); nullopt when the system gives none.
+    virtual std::optional<std::wstring> real_path(const HeldFolder &folder);
 };
 
 } // namespace vek::utils::detail

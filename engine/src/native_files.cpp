@@ -49,17 +49,8 @@ struct StandardInformation {
     BOOLEAN delete_pending, directory;
 };
 
-struct AllInformation {
-    BasicInformation basic;
-    StandardInformation standard;
-    LARGE_INTEGER index_number;
-    ULONG ea_size;
-    ACCESS_MASK access_flags;
-    LARGE_INTEGER current_byte_offset;
-    ULONG mode;
-    ULONG alignment_requirement;
-    ULONG name_length; // bytes
-    WCHAR name[1];
+struct ObjectName {
+    UnicodeText name; // the characters follow the record
 };
 
 struct NetworkOpenInformation {
@@ -92,13 +83,15 @@ constexpr ULONG OPT_NON_DIRECTORY_FILE = 0x00000040;
 constexpr ULONG OPT_OPEN_REPARSE_POINT = 0x00200000;
 
 constexpr ULONG CLASS_BASIC = 4;
+constexpr ULONG CLASS_STANDARD = 5;
 constexpr ULONG CLASS_INTERNAL = 6;
 constexpr ULONG CLASS_DISPOSITION = 13;
-constexpr ULONG CLASS_ALL = 18;
 constexpr ULONG CLASS_NETWORK_OPEN = 34;
 constexpr ULONG CLASS_ATTRIBUTE_TAG = 35;
 constexpr ULONG CLASS_ID_FULL_DIRECTORY = 38;
 constexpr ULONG CLASS_DISPOSITION_EX = 64;
+
+constexpr ULONG OBJECT_NAME_INFORMATION_CLASS = 1;
 
 constexpr ULONG DISPOSITION_DELETE = 0x1;
 constexpr ULONG DISPOSITION_POSIX_SEMANTICS = 0x2;
@@ -113,7 +106,7 @@ constexpr Status NOT_SUPPORTED = static_cast<Status>(0xC00000BB);
 constexpr Status FILE_IS_A_DIRECTORY = static_cast<Status>(0xC00000BA);
 
 // The fixed part of the record and the longest name a path may hold.
-constexpr ULONG ALL_INFORMATION_BYTES = sizeof(AllInformation) + 32768 * sizeof(WCHAR);
+constexpr ULONG OBJECT_NAME_BYTES = sizeof(ObjectName) + 32768 * sizeof(WCHAR);
 
 using CreateFileFn = Status(NTAPI *)(PHANDLE, ACCESS_MASK, ObjectAttributes *, IoStatus *,
                                      PLARGE_INTEGER, ULONG, ULONG, ULONG, ULONG, PVOID, ULONG);
@@ -121,6 +114,7 @@ using QueryDirectoryFileFn = Status(NTAPI *)(HANDLE, HANDLE, PVOID, PVOID, IoSta
                                              ULONG, ULONG, BOOLEAN, UnicodeText *, BOOLEAN);
 using InformationFileFn = Status(NTAPI *)(HANDLE, IoStatus *, PVOID, ULONG, ULONG);
 using StatusToErrorFn = ULONG(NTAPI *)(Status);
+using QueryObjectFn = Status(NTAPI *)(HANDLE, ULONG, PVOID, ULONG, PULONG);
 
 struct Api {
     CreateFileFn create_file = nullptr;
@@ -128,6 +122,7 @@ struct Api {
     InformationFileFn query_information_file = nullptr;
     InformationFileFn set_information_file = nullptr;
     StatusToErrorFn status_to_error = nullptr;
+    QueryObjectFn query_object = nullptr;
     bool complete = false;
 };
 
@@ -145,9 +140,10 @@ const Api &api() {
                 entry_point<InformationFileFn>(ntdll, "NtQueryInformationFile");
             a.set_information_file = entry_point<InformationFileFn>(ntdll, "NtSetInformationFile");
             a.status_to_error = entry_point<StatusToErrorFn>(ntdll, "RtlNtStatusToDosError");
+            a.query_object = entry_point<QueryObjectFn>(ntdll, "NtQueryObject");
         }
         a.complete = a.create_file && a.query_directory_file && a.query_information_file &&
-                     a.set_information_file && a.status_to_error;
+                     a.set_information_file && a.status_to_error && a.query_object;
         return a;
     }();
     return loaded;
@@ -170,11 +166,40 @@ Status query(HANDLE handle, void *buffer, ULONG size, ULONG information_class) n
     return api().query_information_file(handle, &io, buffer, size, information_class);
 }
 
-AllInformation *all_information_buffer() {
+ObjectName *object_name_buffer() {
     thread_local std::unique_ptr<std::uint64_t[]> buffer(
-        new std::uint64_t[(ALL_INFORMATION_BYTES + 7) / 8]);
-    return reinterpret_cast<AllInformation *>(buffer.get());
+        new std::uint64_t[(OBJECT_NAME_BYTES + 7) / 8]);
+    return reinterpret_cast<ObjectName *>(buffer.get());
 }
+
+// NtCreateFile of `name` relative to `parent`; an empty name opens `parent`'s
+// object once more.
+Win32Result create_relative(HANDLE parent, std::wstring_view name, ACCESS_MASK access,
+                            ULONG options, win::unique_handle &out) noexcept {
+    UnicodeText text{static_cast<USHORT>(name.size() * sizeof(wchar_t)),
+                     static_cast<USHORT>(name.size() * sizeof(wchar_t)),
+                     const_cast<PWSTR>(name.data())};
+    // The name is the one listed, letter for letter: no case folding.
+    ObjectAttributes attributes{sizeof(ObjectAttributes), parent, &text, 0, nullptr, nullptr};
+    IoStatus io{};
+    HANDLE handle = nullptr;
+    const Status status =
+        api().create_file(&handle, access, &attributes, &io, nullptr, 0,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                          FILE_OPEN_DISPOSITION, options, nullptr, 0);
+    if (status == FILE_IS_A_DIRECTORY)
+        return Win32Result(ERROR_DIRECTORY); // the system's own mapping says "access denied"
+    // The name was found and what it leads to was not: not an entry gone.
+    if (status == NO_SUCH_FILE)
+        return Win32Result(ERROR_CANT_RESOLVE_FILENAME);
+    if (status < 0)
+        return to_result(status);
+    out.reset(handle);
+    return {};
+}
+
+constexpr ACCESS_MASK FOLDER_LISTING =
+    SYNCHRONIZE | FILE_READ_ATTRIBUTES | FILE_LIST_DIRECTORY | FILE_TRAVERSE;
 
 } // namespace
 
@@ -200,24 +225,15 @@ Win32Result open_relative(HANDLE parent, std::wstring_view name, Open kind, Righ
         access |= FILE_LIST_DIRECTORY | FILE_TRAVERSE;
     if (rights == Rights::remove)
         access |= DELETE | FILE_WRITE_ATTRIBUTES;
+    return create_relative(parent, name, access, options, out);
+}
 
-    UnicodeText text{static_cast<USHORT>(name.size() * sizeof(wchar_t)),
-                     static_cast<USHORT>(name.size() * sizeof(wchar_t)),
-                     const_cast<PWSTR>(name.data())};
-    // The name is the one listed, letter for letter: no case folding.
-    ObjectAttributes attributes{sizeof(ObjectAttributes), parent, &text, 0, nullptr, nullptr};
-    IoStatus io{};
-    HANDLE handle = nullptr;
-    const Status status =
-        api().create_file(&handle, access, &attributes, &io, nullptr, 0,
-                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                          FILE_OPEN_DISPOSITION, options, nullptr, 0);
-    if (status == FILE_IS_A_DIRECTORY)
-        return Win32Result(ERROR_DIRECTORY); // the system's own mapping says "access denied"
-    if (status < 0)
-        return to_result(status);
-    out.reset(handle);
-    return {};
+Win32Result open_again(HANDLE folder, win::unique_handle &out) noexcept {
+    out.reset();
+    if (!api().complete)
+        return API_MISSING;
+    return create_relative(folder, {}, FOLDER_LISTING,
+                           OPT_SYNCHRONOUS_IO_NONALERT | OPT_DIRECTORY_FILE, out);
 }
 
 Win32Result open_folder_path(const std::wstring &long_path, bool follow,
@@ -226,11 +242,22 @@ Win32Result open_folder_path(const std::wstring &long_path, bool follow,
     DWORD flags = FILE_FLAG_BACKUP_SEMANTICS;
     if (!follow)
         flags |= FILE_FLAG_OPEN_REPARSE_POINT;
-    HANDLE handle = CreateFileW(long_path.c_str(),
-                                FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES |
-                                    SYNCHRONIZE,
+    HANDLE handle = CreateFileW(long_path.c_str(), FOLDER_LISTING,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, flags, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return Win32Result::last_error();
+    out.reset(handle);
+    return {};
+}
+
+Win32Result open_path(const std::wstring &long_path, win::unique_handle &out) noexcept {
+    out.reset();
+    HANDLE handle = CreateFileW(long_path.c_str(), FILE_READ_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                                nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return Win32Result::last_error();
     out.reset(handle);
@@ -262,39 +289,52 @@ Win32Result query_facts(HANDLE handle, Facts wanted, HandleFacts &out) {
         out.file_id = to_int64(id);
         return {};
     }
-    AllInformation *all = all_information_buffer();
-    if (Status s = query(handle, all, ALL_INFORMATION_BYTES, CLASS_ALL); s < 0)
+    // Queries the handle's own file answers, and the object's name, which
+    // holds its volume: the name alone on the volume cannot tell two drives
+    // apart that show the same folders.
+    AttributeTagInformation tag{};
+    LARGE_INTEGER id{};
+    StandardInformation standard{};
+    if (Status s = query(handle, &tag, sizeof tag, CLASS_ATTRIBUTE_TAG); s < 0)
         return to_result(s);
-    out.attributes = all->basic.attributes;
-    out.file_id = to_int64(all->index_number);
-    out.size = static_cast<std::uint64_t>(all->standard.end_of_file.QuadPart);
-    out.last_write = to_int64(all->basic.last_write_time);
-    out.links = all->standard.number_of_links;
-    out.name.assign(all->name, all->name_length / sizeof(WCHAR));
-    if (out.attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-        AttributeTagInformation tag{};
-        if (Status s = query(handle, &tag, sizeof tag, CLASS_ATTRIBUTE_TAG); s < 0)
-            return to_result(s);
-        out.reparse_tag = tag.reparse_tag;
-    }
+    if (Status s = query(handle, &id, sizeof id, CLASS_INTERNAL); s < 0)
+        return to_result(s);
+    if (Status s = query(handle, &standard, sizeof standard, CLASS_STANDARD); s < 0)
+        return to_result(s);
+    ObjectName *named = object_name_buffer();
+    ULONG returned = 0;
+    if (Status s = api().query_object(handle, OBJECT_NAME_INFORMATION_CLASS, named,
+                                      OBJECT_NAME_BYTES, &returned);
+        s < 0)
+        return to_result(s);
+    out.attributes = tag.attributes;
+    out.reparse_tag = (tag.attributes & FILE_ATTRIBUTE_REPARSE_POINT) ? tag.reparse_tag : 0;
+    out.file_id = to_int64(id);
+    out.links = standard.number_of_links;
+    out.name.assign(named->name.buffer, named->name.length / sizeof(WCHAR));
     return {};
 }
 
-Win32Result final_path(HANDLE handle, std::wstring &out) {
-    out.assign(MAX_PATH, L'\0');
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const DWORD length = GetFinalPathNameByHandleW(handle, out.data(),
-                                                       static_cast<DWORD>(out.size()),
-                                                       FILE_NAME_OPENED | VOLUME_NAME_DOS);
-        if (length == 0)
-            return Win32Result::last_error();
-        if (length < out.size()) {
-            out.resize(length);
-            return {};
+Win32Result real_path(HANDLE handle, std::wstring &out) {
+    Win32Result failure(ERROR_INSUFFICIENT_BUFFER);
+    for (const DWORD volume : {VOLUME_NAME_DOS, VOLUME_NAME_GUID}) {
+        out.assign(MAX_PATH, L'\0');
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const DWORD length = GetFinalPathNameByHandleW(
+                handle, out.data(), static_cast<DWORD>(out.size()), FILE_NAME_NORMALIZED | volume);
+            if (length == 0) {
+                failure = Win32Result::last_error();
+                break;
+            }
+            if (length < out.size()) {
+                out.resize(length);
+                return {};
+            }
+            out.assign(length, L'\0'); // the size it needs, NUL included
         }
-        out.assign(length, L'\0'); // the size it needs, NUL included
     }
-    return Win32Result(ERROR_INSUFFICIENT_BUFFER);
+    out.clear();
+    return failure;
 }
 
 Win32Result set_attributes(HANDLE handle, std::uint32_t attributes) noexcept {

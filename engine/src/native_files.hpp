@@ -33,7 +33,7 @@ struct HandleFacts {
     std::uint64_t size = 0;
     std::int64_t last_write = 0;
     std::uint32_t links = 1; // the names the file has (hard links)
-    std::wstring name; // the object's path on its volume, as the system reports it
+    std::wstring name; // the object's full name, its volume included, as the system reports it
 };
 
 enum class Open {
@@ -48,25 +48,35 @@ enum class Open {
 enum class Rights { read, remove };
 
 // `name` is one component, opened relative to the folder `parent` holds. A
-// directory where a file was asked for, or the reverse, gives ERROR_DIRECTORY.
+// directory where a file was asked for, or the reverse, gives ERROR_DIRECTORY;
+// a name that is there but leads nowhere (a link whose target is gone) gives
+// ERROR_CANT_RESOLVE_FILENAME, never a "not found" that would read as gone.
 // `parent` is a handle, not a folder of the caller's: its listing stays its own.
 Win32Result open_relative(HANDLE parent, std::wstring_view name, Open kind, Rights rights,
                     win::unique_handle &out) noexcept;
+
+// The folder `folder` holds, opened once more to list apart from its own listing.
+Win32Result open_again(HANDLE folder, win::unique_handle &out) noexcept;
 
 // A \\?\ path opened as a folder to list, without following a reparse point
 // at its end unless `follow` is set.
 Win32Result open_folder_path(const std::wstring &long_path, bool follow,
                        win::unique_handle &out) noexcept;
 
+// Whatever a \\?\ path names, for its identity only, a reparse point at its
+// end not followed.
+Win32Result open_path(const std::wstring &long_path, win::unique_handle &out) noexcept;
+
 enum class Facts {
     identity,          // attributes, reparse tag, file id
-    identity_and_name, // the same, with size, last write, links and the name
+    identity_and_name, // the same, with links and the full name
     status,            // attributes, size, last write
 };
 Win32Result query_facts(HANDLE handle, Facts wanted, HandleFacts &out);
 
-// The \\?\ path of the object the handle holds, as it was opened.
-Win32Result final_path(HANDLE handle, std::wstring &out);
+// The \\?\ path of the object the handle holds, in its long names and their
+// case on disk, links resolved; by the volume's GUID where it has no drive.
+Win32Result real_path(HANDLE handle, std::wstring &out);
 
 Win32Result set_attributes(HANDLE handle, std::uint32_t attributes) noexcept;
 

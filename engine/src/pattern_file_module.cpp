@@ -44,11 +44,15 @@ utils::ModuleStats PatternFileModule::walk_folders(const utils::ScanOptions &opt
         if (copy.min_age_hours == 0)
             copy.min_age_hours = PATTERN_DEFAULT_MIN_AGE_HOURS;
         const std::string module_name = name();
+        // A root that was added is a folder the user named, and is walked
+        // through its link; the default roots are the module's own.
+        const utils::RootLink root_link =
+            roots.empty() ? utils::RootLink::not_followed : utils::RootLink::followed;
         for (const auto &root : walk_roots()) {
             utils::detail::guarded(result.errors, [&] {
                 if (detail::folder_exists(result.errors, root))
-                    utils::merge_stats(result,
-                                       utils::scan_directory(root, copy, do_clean, module_name));
+                    utils::merge_stats(result, utils::scan_directory(root, copy, do_clean,
+                                                                     module_name, root_link));
             });
         }
     });

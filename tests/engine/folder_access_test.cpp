@@ -3,6 +3,7 @@
 // entries that are no longer the ones listed.
 #include "directory_walk_internal.hpp"
 #include "folder_access.hpp"
+#include "path_twins.hpp"
 
 #include "temp_tree.hpp"
 
@@ -28,7 +29,7 @@ using vek::utils::Win32Result;
 using vek::utils::detail::FolderAccess;
 using vek::utils::detail::HandleFacts;
 using vek::utils::detail::HeldFolder;
-using vek::utils::detail::is_entry_path;
+using vek::utils::detail::reported_alike;
 using vek::utils::detail::is_listed_file;
 using vek::utils::detail::is_listed_folder;
 using vek::utils::detail::ListedEntry;
@@ -50,40 +51,44 @@ HandleFacts facts(std::uint32_t attributes, std::uint32_t tag, std::int64_t id,
     return f;
 }
 
-TEST(EntryPath, IsTheFolderThenTheListedName) {
-    // `in_case`: also letter for letter; where only `same` holds, the names
-    // alone cannot tell the entry from a link's target in a folder named alike.
+// Full names as the system reports them, the volume included: Wine drops
+// trailing dots and blanks from some names, never a letter, a case or a drive.
+TEST(ReportedName, IsTheFolderThenTheListedNameOnTheSameVolume) {
     struct Case {
-        const wchar_t *folder, *entry, *actual;
-        bool same, in_case;
+        const wchar_t *folder, *entry, *reported;
+        bool alike;
     } cases[] = {
-        {L"\\x\\y", L"a.tmp", L"\\x\\y\\a.tmp", true, true},
-        {L"\\x\\y", L"a.tmp", L"\\X\\Y\\A.TMP", true, false},
-        {L"\\x\\Root", L"a.tmp", L"\\x\\root\\a.tmp", true, false},
-        {L"\\", L"a.tmp", L"\\a.tmp", true, true}, // at the volume's root
-        // Wine reports names without their trailing dots and blanks.
-        {L"\\x", L"odd.", L"\\x\\odd", true, true},
-        {L"\\x", L"odd ", L"\\x\\odd", true, true},
-        {L"\\x", L"x..", L"\\x\\x", true, true},
-        {L"\\x\\odd", L"junk.bak", L"\\x\\odd \\junk.bak", true, true},
-        {L"\\x\\x", L"junk.bak", L"\\x\\x.\\junk.bak", true, true},
-        {L"\\x\\Odd", L"junk.bak", L"\\x\\odd.\\junk.bak", true, false},
-        {L"\\x", L"...", L"\\x\\", false, false},
+        {L"\\??\\C:\\x\\y", L"a.tmp", L"\\??\\C:\\x\\y\\a.tmp", true},
+        {L"\\Device\\HarddiskVolume3\\x", L"a.tmp", L"\\Device\\HarddiskVolume3\\x\\a.tmp", true},
+        {L"\\??\\C:\\", L"a.tmp", L"\\??\\C:\\a.tmp", true}, // at the volume's root
+        {L"\\??\\C:\\x", L"odd.", L"\\??\\C:\\x\\odd", true},
+        {L"\\??\\C:\\x", L"odd ", L"\\??\\C:\\x\\odd", true},
+        {L"\\??\\C:\\x", L"x..", L"\\??\\C:\\x\\x.", true},
+        {L"\\??\\C:\\x\\odd", L"junk.bak", L"\\??\\C:\\x\\odd \\junk.bak", true},
+        {L"\\??\\C:\\x\\x", L"junk.bak", L"\\??\\C:\\x\\x.\\junk.bak", true},
+        // Another drive showing the same folders, or another volume.
+        {L"\\??\\C:\\x\\y", L"a.tmp", L"\\??\\Z:\\x\\y\\a.tmp", false},
+        {L"\\??\\Z:\\x\\y", L"a.tmp", L"\\??\\C:\\x\\y\\a.tmp", false},
+        {L"\\Device\\HarddiskVolume3\\x", L"a.tmp", L"\\Device\\HarddiskVolume4\\x\\a.tmp", false},
+        // Letter case is the system's own in both names.
+        {L"\\??\\C:\\x\\Root", L"a.tmp", L"\\??\\C:\\x\\root\\a.tmp", false},
+        {L"\\??\\C:\\x", L"a.tmp", L"\\??\\C:\\x\\A.TMP", false},
+        // Names of dots and blanks alone are not trimmed to nothing.
+        {L"\\??\\C:\\x", L"...", L"\\??\\C:\\x\\", false},
         // What a link to a file opens instead.
-        {L"\\x", L"a.tmp", L"\\elsewhere\\a.tmp", false, false},
-        {L"\\x", L"a.tmp", L"\\x\\b.tmp", false, false},
-        {L"\\x", L"a.tmp", L"\\x\\sub\\a.tmp", false, false},
-        {L"\\x", L"a.tmp", L"\\xa.tmp", false, false},
-        {L"\\x", L"a.tmp", L"", false, false},
-        {L"\\x", L"a.tmp", L"\\x\\a.tmp\\", false, false},
-        {L"\\x\\y", L"a.tmp", L"\\x\\a.tmp", false, false},
+        {L"\\??\\C:\\x", L"a.tmp", L"\\??\\C:\\elsewhere\\a.tmp", false},
+        {L"\\??\\C:\\x", L"a.tmp", L"\\??\\C:\\x\\b.tmp", false},
+        {L"\\??\\C:\\x", L"a.tmp", L"\\??\\C:\\x\\sub\\a.tmp", false},
+        {L"\\??\\C:\\x", L"a.tmp", L"\\??\\C:\\xa.tmp", false},
+        {L"\\??\\C:\\x", L"a.tmp", L"", false},
+        {L"\\??\\C:\\x", L"a.tmp", L"\\??\\C:\\x\\a.tmp\\", false},
+        {L"\\??\\C:\\x\\y", L"a.tmp", L"\\??\\C:\\x\\a.tmp", false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(::testing::PrintToString(std::filesystem::path(c.folder)) + " " +
                      ::testing::PrintToString(std::filesystem::path(c.entry)) + " " +
-                     ::testing::PrintToString(std::filesystem::path(c.actual)));
-        EXPECT_EQ(is_entry_path(c.folder, c.entry, c.actual), c.same);
-        EXPECT_EQ(is_entry_path(c.folder, c.entry, c.actual, true), c.in_case);
+                     ::testing::PrintToString(std::filesystem::path(c.reported)));
+        EXPECT_EQ(reported_alike(c.folder, c.entry, c.reported), c.alike);
     }
 }
 
@@ -108,7 +113,7 @@ TEST(ListedFolder, OnlyTheSameFolderAndNeverALink) {
             << c.opened.file_id;
 }
 
-TEST(ListedFile, OnlyTheSameFileAtTheListedPlace) {
+TEST(ListedFile, OnlyTheSameFileOfTheListedKind) {
     ListedEntry file;
     file.name = L"a.tmp";
     file.file_id = 7;
@@ -119,27 +124,23 @@ TEST(ListedFile, OnlyTheSameFileAtTheListedPlace) {
         const ListedEntry &listed;
         EntryKind kind;
         HandleFacts opened;
-        const wchar_t *folder;
         bool same;
     } cases[] = {
-        {file, EntryKind::file, facts(PLAIN, 0, 7, L"\\t\\a.tmp"), L"\\t", true},
-        {file, EntryKind::file, facts(PLAIN, 0, 7, L"\\other\\keep.doc"), L"\\t", false},
-        {file, EntryKind::file, facts(PLAIN, 0, 8, L"\\t\\a.tmp"), L"\\t", false},
-        {file, EntryKind::file, facts(PLAIN | RP, SYMLINK, 7, L"\\t\\a.tmp"), L"\\t", false},
-        {file, EntryKind::file, facts(DIR, 0, 7, L"\\t\\a.tmp"), L"\\t", false},
-        {file, EntryKind::file, facts(PLAIN | RP, CLOUD, 7, L"\\t\\a.tmp"), L"\\t", true},
-        {file, EntryKind::file, facts(PLAIN, 0, 7, L"anything"), L"", true}, // no name to go by
+        {file, EntryKind::file, facts(PLAIN, 0, 7), true},
+        {file, EntryKind::file, facts(PLAIN, 0, 8), false},
+        {file, EntryKind::file, facts(PLAIN | RP, SYMLINK, 7), false},
+        {file, EntryKind::file, facts(DIR, 0, 7), false},
+        {file, EntryKind::file, facts(PLAIN | RP, CLOUD, 7), true},
         // A link removed itself: still the listed link, of the same kind.
-        {junction, EntryKind::junction, facts(DIR | RP, MOUNT, 7, L"\\t\\a.tmp"), L"\\t", true},
-        {junction, EntryKind::junction, facts(DIR, 0, 7, L"\\t\\a.tmp"), L"\\t", false},
-        {junction, EntryKind::junction, facts(DIR | RP, SYMLINK, 7, L"\\t\\a.tmp"), L"\\t",
-         false},
-        {junction, EntryKind::junction, facts(DIR | RP, MOUNT, 8, L"\\t\\a.tmp"), L"\\t", false},
+        {junction, EntryKind::junction, facts(DIR | RP, MOUNT, 7), true},
+        {junction, EntryKind::junction, facts(DIR, 0, 7), false},
+        {junction, EntryKind::junction, facts(DIR | RP, SYMLINK, 7), false},
+        {junction, EntryKind::junction, facts(DIR | RP, MOUNT, 8), false},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(is_listed_file(c.listed, c.kind, c.opened, c.folder), c.same)
+        EXPECT_EQ(is_listed_file(c.listed, c.kind, c.opened), c.same)
             << std::hex << c.opened.attributes << " " << c.opened.reparse_tag << " "
-            << std::filesystem::path(c.opened.name);
+            << c.opened.file_id;
 }
 
 // Real folders shown to the walk as junctions (Wine can make none): a

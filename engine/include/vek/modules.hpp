@@ -110,6 +110,7 @@ public:
     utils::ModuleStats scan(const utils::ScanOptions &options) override;
     utils::ModuleStats clean(const utils::ScanOptions &options) override;
 
+    // An added root is a folder the user named: a link there is followed.
     void add_root(const std::filesystem::path &root) { roots.push_back(root); }
     void clear_roots() { roots.clear(); }
     // The roots a run walks: the ones added, else the default roots looked up
