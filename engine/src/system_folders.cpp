@@ -171,13 +171,70 @@ std::filesystem::path user_profile_dir() {
     return known_folder_or_environment(FOLDERID_Profile, L"USERPROFILE");
 }
 
-bool is_broad_folder(std::wstring_view folder, const std::vector<std::wstring> &kept) {
-    auto trimmed = [](std::wstring_view text) {
-        while (!text.empty() && text.back() == L'\\')
-            text.remove_suffix(1);
-        return text;
-    };
-    folder = trimmed(folder);
+namespace {
+
+std::wstring_view without_separators(std::wstring_view text) {
+    while (!text.empty() && text.back() == L'\\')
+        text.remove_suffix(1);
+    return text;
+}
+
+// Whether `inner` is `outer` or lies below it; names in either letter case.
+bool same_or_below(std::wstring_view inner, std::wstring_view outer) {
+    inner = without_separators(inner);
+    outer = without_separators(outer);
+    if (outer.empty() || inner.size() < outer.size())
+        return false;
+    return equal_ignoring_case(inner.substr(0, outer.size()), outer) &&
+           (inner.size() == outer.size() || inner[outer.size()] == L'\\');
+}
+
+// The volume and file id of the folder and of each folder above it, nearest first.
+std::vector<std::pair<DWORD, std::uint64_t>> identities_up_from(std::wstring folder) {
+    std::vector<std::pair<DWORD, std::uint64_t>> chain;
+    for (;;) {
+        if (const auto identity = identity_of(folder))
+            chain.push_back(*identity);
+        LongPathSplit up = split_long_path(folder);
+        if (up.name.empty())
+            return chain;
+        folder = std::move(up.parent);
+    }
+}
+
+std::optional<std::filesystem::path> program_files(REFKNOWNFOLDERID id, const wchar_t *variable) {
+    if (auto folder = known_folder(id))
+        return folder;
+    return environment_folder(variable);
+}
+
+std::optional<std::filesystem::path> system_folder() {
+    if (auto text = read_system_buffer(GetSystemDirectoryW))
+        return usable(std::filesystem::path(std::move(*text)));
+    return std::nullopt;
+}
+
+} // namespace
+
+TempFolderLimits temp_folder_limits() {
+    TempFolderLimits limits;
+    for (const std::filesystem::path &kept : {user_profile_dir(), windows_dir()})
+        if (!kept.empty())
+            limits.kept.push_back(resolved(kept));
+    for (const auto &folder : {program_files(FOLDERID_ProgramFiles, L"ProgramFiles"),
+                               program_files(FOLDERID_ProgramFilesX86, L"ProgramFiles(x86)"),
+                               system_folder()})
+        if (folder)
+            limits.trees.push_back(resolved(*folder));
+    const std::filesystem::path windows = windows_dir();
+    limits.windows = resolved(windows);
+    for (const wchar_t *temp : {L"Temp", L"SystemTemp"})
+        limits.windows_temp.push_back(resolved(join_components(windows, {temp})));
+    return limits;
+}
+
+bool is_refused_temp_folder(std::wstring_view folder, const TempFolderLimits &limits) {
+    folder = without_separators(folder);
     // A drive or share root: nothing but the volume after the \\?\ prefix.
     constexpr std::wstring_view UNC = L"\\\\?\\UNC\\";
     constexpr std::wstring_view LONG = L"\\\\?\\";
@@ -187,46 +244,55 @@ bool is_broad_folder(std::wstring_view folder, const std::vector<std::wstring> &
         return true;
     if (!equal_ignoring_case(folder.substr(0, LONG.size()), LONG))
         return true; // not a form this test understands: refused
-    for (const auto &kept_folder : kept) {
-        const std::wstring_view k = trimmed(kept_folder);
-        if (k.empty())
-            continue;
-        if (equal_ignoring_case(k, folder))
+    for (const auto *list : {&limits.kept, &limits.trees})
+        for (const std::wstring &kept : *list)
+            if (same_or_below(kept, folder))
+                return true;
+    for (const std::wstring &tree : limits.trees)
+        if (same_or_below(folder, tree))
             return true;
-        if (k.size() > folder.size() && k[folder.size()] == L'\\' &&
-            equal_ignoring_case(k.substr(0, folder.size()), folder))
-            return true;
-    }
+    if (same_or_below(folder, limits.windows))
+        return std::none_of(limits.windows_temp.begin(), limits.windows_temp.end(),
+                            [&](const std::wstring &temp) { return same_or_below(folder, temp); });
     return false;
 }
 
-bool is_broad_by_identity(const std::wstring &folder, const std::vector<std::wstring> &kept) {
-    const auto identity = identity_of(folder);
-    if (!identity)
-        return false;
+bool is_refused_by_identity(const std::wstring &folder, const TempFolderLimits &limits) {
+    if (!identity_of(folder))
+        return false; // only what exists is told by identity
+    const auto chain = identities_up_from(folder);
     if (split_long_path(folder).name.empty())
         return true;
     wchar_t volume[MAX_PATH + 1];
     if (GetVolumePathNameW(folder.c_str(), volume, MAX_PATH + 1) &&
         equal_ignoring_case(std::wstring_view(volume), folder + L"\\"))
         return true;
-    for (std::wstring ancestor : kept) {
-        for (;;) {
-            if (identity_of(ancestor) == identity)
+    // It holds a kept folder or a tree: it is among what lies above them.
+    for (const auto *list : {&limits.kept, &limits.trees})
+        for (const std::wstring &kept : *list) {
+            const auto above = identities_up_from(kept);
+            if (std::find(above.begin(), above.end(), chain.front()) != above.end())
                 return true;
-            LongPathSplit up = split_long_path(ancestor);
-            if (up.name.empty())
-                break;
-            ancestor = std::move(up.parent);
         }
-    }
-    return false;
+    auto position = [&chain](const std::wstring &path) {
+        const auto identity = identity_of(path);
+        return identity ? std::find(chain.begin(), chain.end(), *identity) : chain.end();
+    };
+    for (const std::wstring &tree : limits.trees)
+        if (position(tree) != chain.end())
+            return true;
+    // Inside the Windows folder, a Temp folder must come first on the way up.
+    const auto windows = position(limits.windows);
+    if (windows == chain.end())
+        return false;
+    return std::none_of(limits.windows_temp.begin(), limits.windows_temp.end(),
+                        [&](const std::wstring &temp) { return position(temp) < windows; });
 }
 
 std::filesystem::path user_temp_dir() {
     // TMP, then TEMP, as the system's own lookup; but never the profile or the
-    // Windows folder that it falls back to, nor a folder taken relative to the
-    // current one.
+    // Windows folder that it falls back to, nor a system folder, nor a folder
+    // taken relative to the current one.
     for (const wchar_t *variable : {L"TMP", L"TEMP"}) {
         std::optional<std::filesystem::path> folder = environment_folder(variable);
         if (!folder)
@@ -234,14 +300,11 @@ std::filesystem::path user_temp_dir() {
         std::wstring text = folder->native();
         if (text.back() != L'\\' && text.back() != L'/')
             text += L'\\';
-        std::vector<std::wstring> kept;
-        for (const std::filesystem::path &broad : {user_profile_dir(), windows_dir()})
-            if (!broad.empty())
-                kept.push_back(resolved(broad));
+        const TempFolderLimits limits = temp_folder_limits();
         const std::wstring candidate = resolved(text);
-        if (is_broad_folder(candidate, kept) || is_broad_by_identity(candidate, kept))
-            no_temporary_folder("refusing a drive root, the profile or Windows folder, or a "
-                                "folder that holds them",
+        if (is_refused_temp_folder(candidate, limits) || is_refused_by_identity(candidate, limits))
+            no_temporary_folder("refusing a drive root, the profile, a system or program folder, "
+                                "or a folder that holds one",
                                 text);
         return std::filesystem::path(std::move(text));
     }

@@ -119,5 +119,58 @@ TEST_F(MinimalEnvironment, CleanDeletesNothingOutsideTheTemporaryFolders) {
     }
 }
 
+// A temporary-folder value naming System32, a folder in the Windows folder
+// other than its Temp, or a Program Files folder is refused like the profile:
+// nothing there is deleted, while the clean of the other folders goes on.
+TEST_F(MinimalEnvironment, CleanNeverTakesASystemOrProgramFolderForTheTemporaryFolder) {
+    wchar_t buffer[MAX_PATH];
+    ASSERT_GT(GetSystemDirectoryW(buffer, MAX_PATH), 0u);
+    const std::filesystem::path system(buffer);
+    const std::filesystem::path windows = utils::windows_dir();
+    auto program_files = [](const wchar_t *variable) {
+        wchar_t value[MAX_PATH];
+        const DWORD length = GetEnvironmentVariableW(variable, value, MAX_PATH);
+        return std::filesystem::path(std::wstring(value, length < MAX_PATH ? length : 0));
+    };
+    const std::filesystem::path programs = program_files(L"ProgramFiles");
+    const std::filesystem::path programs_x86 = program_files(L"ProgramFiles(x86)");
+    ASSERT_FALSE(programs.empty());
+    ASSERT_FALSE(programs_x86.empty());
+    const std::string bytes("kept\0\xff\r\n", 8);
+    const std::vector<std::filesystem::path> kept = {
+        system / L"vek-kept.tmp", system / L"drivers" / L"vek-kept.tmp",
+        windows / L"Fonts" / L"vek-kept.tmp", programs / L"vek-kept" / L"inner.tmp",
+        programs_x86 / L"vek-kept.tmp"};
+    for (const auto &bait : kept) {
+        write_text(bait, bytes);
+        set_age(bait, 72h);
+    }
+    const std::filesystem::path junk = utils::windows_temp_dir() / L"vek-junk.tmp";
+    const Environment cases[] = {
+        {{L"TMP", system.wstring()}, {L"TEMP", L""}},
+        {{L"TMP", (system / L"drivers").wstring()}, {L"TEMP", empty_temp.path().wstring()}},
+        {{L"TMP", (windows / L"Fonts").wstring()}, {L"TEMP", L""}},
+        {{L"TMP", programs.wstring()}, {L"TEMP", L""}},
+        {{L"TMP", (programs / L"vek-kept").wstring()}, {L"TEMP", L""}},
+        {{L"TMP", L""}, {L"TEMP", programs_x86.wstring()}},
+    };
+    for (const auto &environment : cases) {
+        SCOPED_TRACE(::testing::PrintToString(environment.front().second + L" " +
+                                              environment.back().second));
+        write_text(junk, "junk");
+        set_age(junk, 72h);
+        run(L"--clean", environment);
+        for (const auto &bait : kept) {
+            ASSERT_TRUE(entry_exists(bait)) << bait;
+            EXPECT_EQ(read_text(bait), bytes) << bait;
+        }
+        EXPECT_FALSE(entry_exists(junk)); // the Windows folder's Temp is still cleaned
+    }
+    expect_baits_kept();
+    for (const auto &bait : kept)
+        DeleteFileW(long_form(bait).c_str());
+    RemoveDirectoryW(long_form(programs / L"vek-kept").c_str());
+}
+
 } // namespace
 } // namespace vek::test

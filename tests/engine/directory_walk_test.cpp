@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cwctype>
 #include <atomic>
 #include <set>
 #include <chrono>
@@ -636,6 +637,73 @@ TEST(DirectoryWalk, ALinkIntoAFolderNamedAlikeIsStillALink) {
     EXPECT_FALSE(vek::utils::try_delete(link, text));
     EXPECT_EQ(text, left_alone);
     EXPECT_EQ(read_text(twin / L"root" / L"thesis.bak"), "keep\n");
+}
+
+// The clean deletes a file, then meets a link to it that it had listed: Wine
+// then finds the name and nothing behind it. The link stays, so it is a
+// failure, never a file cleaned.
+TEST(DirectoryWalk, ALinkWhoseTargetTheCleanDeletedIsAFailure) {
+    const std::filesystem::path gone = std::filesystem::path(VEK_LINK_TRAP_DIR) / L"gone";
+    write_text(gone / L"m.bak", "junk\n");
+    if (!entry_exists(gone / L"a.bak") || !entry_exists(gone / L"z.bak"))
+        GTEST_SKIP() << "no Unix link in the fixture: the platform makes none";
+    ScanOptions options;
+    options.extensions = {".bak"};
+    options.record_items = true;
+    auto s = clean(gone, options);
+    EXPECT_EQ(s.matched_count, 3u);
+    EXPECT_EQ(s.cleaned_count, 1u);
+    EXPECT_EQ(s.failed, 2u);
+    EXPECT_EQ(s.skipped_other, 2u);
+    for (const auto &item : s.items)
+        EXPECT_EQ(item.cleaned, item.path.filename() == L"m.bak") << item.path;
+    // Whichever way the names are listed, one link comes after m.bak.
+    const std::string left_alone = vek::utils::Win32Result::entry_changed().text();
+    const std::string unresolved = vek::utils::Win32Result(ERROR_CANT_RESOLVE_FILENAME).text();
+    std::size_t after = 0;
+    for (const auto &line : s.errors) {
+        const std::string reason = line.substr(line.find(".bak: ") + 6);
+        EXPECT_TRUE(reason == left_alone || reason == unresolved) << line;
+        after += reason == unresolved ? 1 : 0;
+    }
+    EXPECT_EQ(after, 1u);
+}
+
+// Exclusions are judged on the names the root really has: given by a short
+// name (Wine computes them, as NODE~IOW for node_modules) or in another case,
+// a node_modules or .git folder is still excluded as a whole.
+TEST(DirectoryWalk, ExclusionsSeeTheRootsRealLongNames) {
+    TempDir dir;
+    const std::vector<std::wstring> kept = {L"node_modules", L".git"};
+    for (const auto &name : kept)
+        write_text(dir / name / L"pkg" / L"junk.tmp", "kept");
+    ScanOptions options;
+    options.exclude_substrings = {"node_modules", ".git"};
+    options.record_items = true;
+    for (const auto &name : kept) {
+        wchar_t buffer[MAX_PATH];
+        const DWORD length =
+            GetShortPathNameW((dir / name).wstring().c_str(), buffer, MAX_PATH);
+        ASSERT_GT(length, 0u);
+        const std::filesystem::path short_form(std::wstring(buffer, length));
+        if (short_form.filename() == name)
+            GTEST_SKIP() << "the file system gives " << short_form << " no short name";
+        std::wstring upper = name;
+        for (auto &c : upper)
+            c = static_cast<wchar_t>(std::towupper(c));
+        for (const std::filesystem::path &root : {short_form, dir / upper}) {
+            SCOPED_TRACE(root.string());
+            EXPECT_EQ(scan(root, options).matched_count, 0u);
+            auto s = clean(root, options);
+            EXPECT_EQ(s.examined, 2u);
+            EXPECT_EQ(s.cleaned_count, 0u);
+            EXPECT_EQ(read_text(dir / name / L"pkg" / L"junk.tmp"), "kept");
+        }
+    }
+    // By its real name the folder is excluded too; without the exclusions
+    // its file is found.
+    EXPECT_EQ(scan(dir / L"node_modules", options).matched_count, 0u);
+    EXPECT_EQ(scan(dir / L"node_modules").matched_count, 1u);
 }
 
 } // namespace

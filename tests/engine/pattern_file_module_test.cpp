@@ -204,4 +204,34 @@ TEST(PatternFileModule, CleanLeavesEmptiedFoldersUnlessTheCallerAsks) {
     EXPECT_TRUE(entry_exists(dir / L"b"));
 }
 
+// A root added is a folder the user named, as the console's -p, its menu
+// and the window's folder run add it: when it is a link it is walked through,
+// while the items keep the path as it was given. The default roots, and the
+// walk's own default, never follow one (DirectoryWalk.AUnixSymbolicLink...).
+TEST(PatternFileModule, AnAddedRootThatIsALinkIsWalkedThroughIt) {
+    const std::filesystem::path trap = VEK_LINK_TRAP_DIR;
+    const std::filesystem::path named = trap / L"named", target = trap / L"named-target";
+    const DWORD attributes = GetFileAttributesW(vek::test::long_form(named).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        GTEST_SKIP() << "no folder link in the fixture: the platform shows none";
+    aged_file(target / L"old.bak", 72h);
+    aged_file(target / L"sub" / L"old.tmp", 72h);
+    aged_file(target / L"keep.txt", 72h);
+    PatternFileModule module;
+    module.add_root(named);
+    const auto scanned = module.scan(recording());
+    EXPECT_EQ(scanned.matched_count, 2u);
+    EXPECT_EQ(matched(scanned, named), (std::set<std::wstring>{L"old.bak", L"sub/old.tmp"}));
+
+    const auto cleaned = module.clean(recording());
+    EXPECT_EQ(cleaned.cleaned_count, 2u);
+    EXPECT_TRUE(cleaned.errors.empty()) << cleaned.errors.front();
+    EXPECT_FALSE(entry_exists(target / L"old.bak"));
+    EXPECT_FALSE(entry_exists(target / L"sub" / L"old.tmp"));
+    EXPECT_TRUE(entry_exists(target / L"keep.txt"));
+    EXPECT_TRUE(entry_exists(named));
+    vek::test::remove_tree(target / L"sub");
+    DeleteFileW(vek::test::long_form(target / L"keep.txt").c_str());
+}
+
 } // namespace

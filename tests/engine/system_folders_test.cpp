@@ -21,6 +21,7 @@ using vek::test::EnvironmentOverride;
 using vek::test::TempDir;
 using vek::utils::BufferQuery;
 using vek::utils::read_system_buffer;
+using vek::utils::TempFolderLimits;
 
 // A Win32-style call that answers `text`, and records the sizes it was given.
 struct FakeQuery {
@@ -115,6 +116,7 @@ TEST(UserTempDir, IsTmpThenTempWhenSetAndAbsolute) {
     TempDir dir, other;
     const std::wstring folder = dir.path().wstring();
     const std::wstring missing = (dir / L"missing").wstring(); // walked as empty later
+    const std::wstring windows = vek::utils::windows_dir().wstring();
     struct Case {
         std::optional<std::wstring> tmp, temp;
         std::wstring answer;
@@ -127,6 +129,9 @@ TEST(UserTempDir, IsTmpThenTempWhenSetAndAbsolute) {
         {L".", folder, folder + L"\\"},
         {L"relative\\temp", folder, folder + L"\\"},
         {L"\\rooted", folder, folder + L"\\"},
+        // Inside the Windows folder, its Temp and below are temporary folders.
+        {windows + L"\\Temp", std::nullopt, windows + L"\\Temp\\"},
+        {windows + L"\\temp\\vek-missing\\", std::nullopt, windows + L"\\temp\\vek-missing\\"},
     };
     for (const auto &c : cases) {
         EnvironmentOverride tmp(L"TMP", c.tmp);
@@ -138,8 +143,9 @@ TEST(UserTempDir, IsTmpThenTempWhenSetAndAbsolute) {
 
 // GetTempPathW falls back to the profile, then to the Windows folder, and
 // resolves a relative TMP against the current folder: a module would then
-// clean those. The lookup raises its error instead.
-TEST(UserTempDir, RefusesWhatWouldTakeTheProfileOrTheWindowsFolder) {
+// clean those, as it would System32 or a program's folder named in TMP. The
+// lookup raises its error instead.
+TEST(UserTempDir, RefusesWhatWouldTakeTheProfileOrASystemOrProgramFolder) {
     const std::wstring profile = vek::utils::user_profile_dir().wstring();
     const std::wstring windows = vek::utils::windows_dir().wstring();
     ASSERT_FALSE(profile.empty());
@@ -160,6 +166,13 @@ TEST(UserTempDir, RefusesWhatWouldTakeTheProfileOrTheWindowsFolder) {
         {L"C:\\", std::nullopt},
         {L"C:/", std::nullopt},
         {std::nullopt, L"C:\\."},
+        {windows + L"\\system32", std::nullopt},
+        {windows + L"\\System32\\drivers", L"C:\\elsewhere"},
+        {windows + L"\\Fonts", std::nullopt},
+        {windows + L"\\Temp\\..\\syswow64", std::nullopt},
+        {L"C:\\Program Files", std::nullopt},
+        {L"C:\\Program Files (x86)\\Common Files", std::nullopt},
+        {std::nullopt, L"C:\\PROGRAM FILES\\App\\cache"},
     };
     for (const auto &c : cases) {
         EnvironmentOverride tmp(L"TMP", c[0]);
@@ -175,50 +188,92 @@ TEST(UserTempDir, RefusesWhatWouldTakeTheProfileOrTheWindowsFolder) {
     }
 }
 
-TEST(BroadFolder, RootsKeptFoldersAndWhatHoldsThem) {
-    const std::vector<std::wstring> kept = {L"\\\\?\\C:\\Users\\An", L"\\\\?\\C:\\Windows"};
+TEST(TempFolderLimits, RefusedByText) {
+    const TempFolderLimits limits{
+        {L"\\\\?\\C:\\Users\\An", L"\\\\?\\C:\\Windows"},
+        {L"\\\\?\\C:\\Program Files", L"\\\\?\\C:\\Program Files (x86)",
+         L"\\\\?\\C:\\Windows\\System32"},
+        L"\\\\?\\C:\\Windows",
+        {L"\\\\?\\C:\\Windows\\Temp", L"\\\\?\\C:\\Windows\\SystemTemp"},
+    };
     struct Case {
         const wchar_t *folder;
-        bool broad;
+        bool refused;
     } cases[] = {
+        // Roots, the kept folders and what holds them.
         {L"\\\\?\\C:\\", true},
         {L"\\\\?\\D:", true},
         {L"\\\\?\\UNC\\server\\share\\", true},
         {L"\\\\?\\C:\\Users", true},
         {L"\\\\?\\c:\\users\\an\\", true},
         {L"\\\\?\\C:\\WINDOWS", true},
-        {L"C:\\Windows", true}, // not in the resolved form: refused
+        {L"C:\\Windows\\Temp", true}, // not in the resolved form: refused
+        // The trees, what lies below them and what holds them.
+        {L"\\\\?\\C:\\Program Files", true},
+        {L"\\\\?\\C:\\program files\\App\\cache\\", true},
+        {L"\\\\?\\C:\\Program Files (x86)\\App", true},
+        {L"\\\\?\\C:\\Windows\\system32", true},
+        {L"\\\\?\\C:\\Windows\\System32\\drivers", true},
+        // Inside the Windows folder only its Temp and SystemTemp and below.
+        {L"\\\\?\\C:\\Windows\\SysWOW64", true},
+        {L"\\\\?\\C:\\Windows\\Fonts", true},
+        {L"\\\\?\\C:\\Windows\\Temporary", true},
+        {L"\\\\?\\C:\\Windows\\Prefetch\\Temp", true},
+        {L"\\\\?\\C:\\Windows\\Temp", false},
+        {L"\\\\?\\C:\\WINDOWS\\TEMP\\sub\\", false},
+        {L"\\\\?\\C:\\Windows\\SystemTemp\\x", false},
+        // Elsewhere.
         {L"\\\\?\\C:\\Users\\An\\AppData\\Local\\Temp", false},
         {L"\\\\?\\C:\\Users\\Ann", false},
-        {L"\\\\?\\C:\\Windows\\Temp", false},
+        {L"\\\\?\\C:\\Program Files Old", false},
+        {L"\\\\?\\C:\\Windows2\\x", false},
         {L"\\\\?\\UNC\\server\\share\\temp", false},
         {L"\\\\?\\D:\\Temp", false},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(vek::utils::is_broad_folder(c.folder, kept), c.broad)
+        EXPECT_EQ(vek::utils::is_refused_temp_folder(c.folder, limits), c.refused)
             << std::filesystem::path(c.folder);
 }
 
-TEST(BroadFolder, ByIdentityOnTheRealFolders) {
+// The same on the prefix's real folders, also by another path to them: Z:
+// shows the prefix's C: drive as one of its folders.
+TEST(TempFolderLimits, RefusedByIdentityOnTheRealFolders) {
     auto long_path = [](const std::filesystem::path &p) { return vek::utils::to_long_path(p.native()); };
+    const TempFolderLimits limits = vek::utils::temp_folder_limits();
     const std::filesystem::path profile = vek::utils::user_profile_dir();
-    const std::vector<std::wstring> kept = {long_path(profile), long_path(vek::utils::windows_dir())};
+    const std::filesystem::path windows = vek::utils::windows_dir();
+    const std::filesystem::path drive_c = std::filesystem::path(VEK_WINEPREFIX_WINDOWS) / L"drive_c";
+    wchar_t system[MAX_PATH];
+    ASSERT_GT(GetSystemDirectoryW(system, MAX_PATH), 0u);
     TempDir elsewhere;
     struct Case {
         std::filesystem::path folder;
-        bool broad;
+        bool refused;
     } cases[] = {
         {profile, true},
         {profile.parent_path(), true},
-        {vek::utils::windows_dir(), true},
+        {windows, true},
         {L"C:\\", true},
+        {system, true},
+        {std::filesystem::path(system) / L"drivers", true},
+        {windows / L"Fonts", true},
+        {L"C:\\Program Files", true},
+        {L"C:\\Program Files (x86)", true},
+        {drive_c / L"windows" / L"system32", true},
+        {drive_c / L"Program Files", true},
+        {drive_c / L"windows" / L"Fonts", true},
         {profile / L"AppData", false},
-        {vek::utils::windows_dir() / L"Temp", false},
+        {windows / L"Temp", false},
+        {drive_c / L"windows" / L"temp", false},
         {elsewhere.path(), false},
         {elsewhere / L"missing", false}, // only what exists is told by identity
     };
     for (const auto &c : cases)
-        EXPECT_EQ(vek::utils::is_broad_by_identity(long_path(c.folder), kept), c.broad) << c.folder;
+        EXPECT_EQ(vek::utils::is_refused_by_identity(long_path(c.folder), limits), c.refused)
+            << c.folder;
+    // By its text alone the other path to System32 is not seen.
+    EXPECT_FALSE(vek::utils::is_refused_temp_folder(
+        long_path(drive_c / L"windows" / L"system32"), limits));
 }
 
 } // namespace

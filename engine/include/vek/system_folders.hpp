@@ -17,17 +17,31 @@ std::filesystem::path program_data_dir(); // never empty
 std::filesystem::path user_profile_dir();
 // TMP, then TEMP, the first that is set and absolute, ending with a backslash.
 // Throws std::filesystem::filesystem_error when neither is, and when the folder
-// is a drive root, the profile or Windows folder, or holds one of them.
+// is one that TempFolderLimits refuses.
 std::filesystem::path user_temp_dir();
 
-// Pure: whether `folder` (a \\?\ path) is a drive or share root, or one of
-// `kept` (the same form) or a folder that holds one of them.
-bool is_broad_folder(std::wstring_view folder, const std::vector<std::wstring> &kept);
+// The folders a temporary folder may not be, all in the \\?\ form: never a
+// drive or share root; never one of `kept` (the profile, the Windows folder)
+// nor a folder that holds one; never one of `trees` (the Program Files
+// folders, the System folder), what lies below them or what holds them; and
+// inside `windows` only `windows_temp` (its Temp and SystemTemp) and below.
+struct TempFolderLimits {
+    std::vector<std::wstring> kept;
+    std::vector<std::wstring> trees;
+    std::wstring windows;
+    std::vector<std::wstring> windows_temp;
+};
+
+// The limits of this system, each folder resolved as the file system names it.
+TempFolderLimits temp_folder_limits();
+
+// Pure: whether `folder` (a \\?\ path) is refused, by its text.
+bool is_refused_temp_folder(std::wstring_view folder, const TempFolderLimits &limits);
 
 // The same test told by identity, for folders that exist: another path to the
 // same folder (a drive mapped to a share of the same disk, say) resolves to
 // other text, never to another volume and file id.
-bool is_broad_by_identity(const std::wstring &folder, const std::vector<std::wstring> &kept);
+bool is_refused_by_identity(const std::wstring &folder, const TempFolderLimits &limits);
 std::filesystem::path windows_dir();      // never empty
 std::filesystem::path windows_temp_dir(); // never empty
 
