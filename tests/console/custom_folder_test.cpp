@@ -5,6 +5,8 @@
 #include "expected_output.hpp"
 #include "temp_tree.hpp"
 
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -64,6 +66,35 @@ TEST_F(CustomFolder, CleanDeletesTheMatchedFilesEvenWhenAScanIsAskedFor) {
     EXPECT_FALSE(exists(tree / L"old.bak"));
     EXPECT_FALSE(exists(tree / L"sub\\report.old"));
     expect_unmatched_files_kept();
+}
+
+// A folder named by a link (as Documents is under Wine, or a folder moved
+// with a junction on Windows) is walked through it; the header keeps the path
+// as it was typed.
+TEST_F(CustomFolder, FolderThatIsALinkIsWalkedThroughIt) {
+    const std::filesystem::path trap = VEK_LINK_TRAP_DIR;
+    const std::filesystem::path link = trap / L"named-console";
+    const std::filesystem::path target = trap / L"named-target-console";
+    const DWORD attributes = GetFileAttributesW(long_form(link).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        GTEST_SKIP() << "no folder link in the fixture: the platform shows none";
+    remove_tree(target);
+    make_dirs(target);
+    make_junk_tree(target);
+    const FixtureValues typed = {{"ROOT", utf8(link)}};
+    ProcessResult r = run({L"-p", link.wstring()});
+    EXPECT_EQ(r.exit_code, 0u);
+    EXPECT_TRUE(output_matches(r.output, SCAN_OF_TREE, typed));
+    r = run({L"-c", L"-p", link.wstring()});
+    EXPECT_EQ(r.exit_code, 0u);
+    EXPECT_NE(r.output.find("SCANNING DIRECTORY: " + utf8(link)), std::string::npos) << r.output;
+    EXPECT_FALSE(exists(target / L"old.bak"));
+    EXPECT_FALSE(exists(target / L"sub\\report.old"));
+    for (const wchar_t *name : {L"fresh.tmp", L"keep.txt", L".git\\stale.bak"})
+        EXPECT_TRUE(exists(target / name)) << utf8(target / name);
+    EXPECT_TRUE(exists(link));
+    remove_tree(target);
+    make_dirs(target);
 }
 
 TEST_F(CustomFolder, FileHeldOpenIsCountedOnTheLockedLine) {

@@ -210,7 +210,8 @@ TEST(PatternFileModule, CleanLeavesEmptiedFoldersUnlessTheCallerAsks) {
 // walk's own default, never follow one (DirectoryWalk.AUnixSymbolicLink...).
 TEST(PatternFileModule, AnAddedRootThatIsALinkIsWalkedThroughIt) {
     const std::filesystem::path trap = VEK_LINK_TRAP_DIR;
-    const std::filesystem::path named = trap / L"named", target = trap / L"named-target";
+    const std::filesystem::path named = trap / L"named-engine";
+    const std::filesystem::path target = trap / L"named-target-engine";
     const DWORD attributes = GetFileAttributesW(vek::test::long_form(named).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
         GTEST_SKIP() << "no folder link in the fixture: the platform shows none";

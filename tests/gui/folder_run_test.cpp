@@ -292,6 +292,38 @@ TEST_F(FolderRun, AMissingFolderEndsNormallyWithNothingFound) {
     EXPECT_TRUE(window->details.empty());
 }
 
+// A picked folder that is a link (under Wine, the profile's Documents is one)
+// is walked through it; the log and the details keep the path as picked.
+TEST_F(FolderRun, APickedFolderThatIsALinkIsWalkedThroughIt) {
+    const std::filesystem::path trap = VEK_LINK_TRAP_DIR;
+    const std::filesystem::path link = trap / L"named-window";
+    const std::filesystem::path target = trap / L"named-target-window";
+    const DWORD attributes = ::GetFileAttributesW(long_form(link).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        GTEST_SKIP() << "no folder link in the fixture: the platform shows none";
+    write_file(target / L"a.tmp", 100);
+    write_file(target / L"sub" / L"b.bak", 200);
+    write_file(target / L"c.txt", 300);
+    for (const wchar_t *name : {L"a.tmp", L"sub\\b.bak", L"c.txt"})
+        set_age(target / name, OLD);
+    window->start_folder_run(link.wstring(), true);
+    wait_for_run(*window);
+    const Posts expected{L"LOG [QUÉT THƯ MỤC] " + link.wstring(),
+                         L"STATUS 2 300 Đã dọn: 300 B · Bỏ qua: 0 đang mở · 0 thiếu quyền",
+                         L"LOG [HOÀN TẤT DỌN] Đã xoá 2 tệp rác (300 B)", L"BUSY 0", L"PROGRESS 100"};
+    EXPECT_EQ(recorder->posts(), expected);
+    std::set<std::wstring> paths;
+    for (const auto &found : window->details)
+        paths.insert(found.path.wstring());
+    EXPECT_EQ(paths, (std::set<std::wstring>{(link / L"a.tmp").wstring(),
+                                             (link / L"sub" / L"b.bak").wstring()}));
+    EXPECT_FALSE(entry_exists(target / L"a.tmp"));
+    EXPECT_FALSE(entry_exists(target / L"sub" / L"b.bak"));
+    EXPECT_TRUE(entry_exists(target / L"c.txt"));
+    remove_tree(target / L"sub");
+    ::DeleteFileW(long_form(target / L"c.txt").c_str());
+}
+
 TEST_F(FolderRun, AStopDuringTheWalkEndsWithTheOrdinaryResultOfThePartialCounts) {
     TempDir tree;
     ASSERT_TRUE(start_large_run(tree, false));

@@ -9,8 +9,9 @@
 #                                              Wine lists it as a plain file
 #   twin/Root/thesis.bak -> ../root/thesis.bak a link into a folder whose name
 #                                              differs only in letter case
-#   named -> named-target                      a link to a folder, as a folder
-#                                              the user names can be
+#   named-<user> -> named-target-<user>        a link to a folder, as a folder
+#                                              the user names can be (one for
+#                                              each test executable using it)
 #   gone/a.bak, gone/z.bak -> m.bak            links to a file that the test
 #                                              writes and a clean deletes first
 set -eu
@@ -29,7 +30,10 @@ done
 mkdir -p "$dir/twin/Root" "$dir/twin/root"
 echo keep > "$dir/twin/root/thesis.bak"
 ln -s ../root/thesis.bak "$dir/twin/Root/thesis.bak"
-mkdir -p "$dir/named-target" "$dir/gone"
-ln -s named-target "$dir/named"
+for user in engine console window; do
+  mkdir -p "$dir/named-target-$user"
+  ln -s "named-target-$user" "$dir/named-$user"
+done
+mkdir -p "$dir/gone"
 ln -s m.bak "$dir/gone/a.bak"
 ln -s m.bak "$dir/gone/z.bak"
