@@ -1,9 +1,11 @@
 // Times the engine's walk against bare Win32 loops on a tree of 100,000 files
 // in 1,000 folders: scan against a bare FindFirstFileExW recursion, clean
-// against a bare enumerate + DeleteFileW, median of five runs each; or, with
-// --cli, the console program's folder scan as a whole process.
+// against a bare loop taking the same race-free steps and against a bare
+// enumerate + DeleteFileW, median of five runs each; or, with --cli, the
+// console program's folder scan as a whole process.
 #include "bench_tree.hpp"
 
+#include "native_files.hpp"
 #include "vek/directory_walk.hpp"
 #include "vek/modules.hpp"
 
@@ -69,6 +71,52 @@ std::uint64_t bare_delete(const std::wstring &dir) {
     return count;
 }
 
+using InformationFileFn = LONG(NTAPI *)(HANDLE, void *, void *, ULONG, ULONG);
+
+// The steps that keep a deletion inside the folder held, and no more: each
+// folder listed from its handle, each file opened relative to it without
+// following a reparse point, one query of all it can tell (id, attributes,
+// links and name), the disposition, the close.
+std::uint64_t bare_safe_delete(HANDLE folder) {
+    namespace native = vek::utils::native;
+    static const auto query = reinterpret_cast<InformationFileFn>(reinterpret_cast<void *>(
+        GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationFile")));
+    constexpr ULONG FILE_ALL_INFORMATION = 18;
+    static thread_local std::vector<std::uint64_t> facts(8 * 1024);
+    std::uint64_t count = 0;
+    native::DirectoryReader reader(folder);
+    native::ListedEntry entry;
+    vek::utils::Win32Result listing;
+    while (reader.next(entry, listing)) {
+        vek::win::unique_handle handle;
+        if (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) {
+            if (!(entry.attributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+                native::open_relative(folder, entry.name, native::Open::folder,
+                                      native::Rights::read, handle)
+                    .ok())
+                count += bare_safe_delete(handle.get());
+            continue;
+        }
+        if (!native::open_relative(folder, entry.name, native::Open::file, native::Rights::remove,
+                                   handle)
+                 .ok())
+            continue;
+        std::uint64_t io[2];
+        query(handle.get(), io, facts.data(), static_cast<ULONG>(facts.size() * 8),
+              FILE_ALL_INFORMATION);
+        if (native::mark_for_deletion(handle.get()).ok())
+            ++count;
+    }
+    return count;
+}
+
+std::uint64_t bare_safe_delete_tree(const std::wstring &dir) {
+    vek::win::unique_handle root;
+    if (!vek::utils::native::open_folder_path(long_form(dir), false, root).ok())
+        return 0;
+    return bare_safe_delete(root.get());
+}
+
 void remove_tree(const std::wstring &dir) {
     bare_delete(dir);
     for (int f = 0; f < g_folders; ++f)
@@ -89,30 +137,31 @@ double median(std::vector<double> v) {
 
 using Work = std::function<std::uint64_t(const std::wstring &)>;
 
-// Times a pair of works run by turns (so drift in the machine's load hits
-// both alike); with `fresh`, each run gets a new tree, built untimed.
-std::pair<double, double> measure_pair(const char *label_a, const Work &a, const char *label_b,
-                                       const Work &b, const std::wstring &base, bool fresh) {
-    std::vector<double> times_a, times_b;
-    std::uint64_t count_a = 0, count_b = 0;
+// Times works run by turns (so drift in the machine's load hits all alike);
+// with `fresh`, each run gets a new tree, built untimed. The medians, in order.
+std::vector<double> measure_turns(const std::vector<std::pair<const char *, Work>> &works,
+                                  const std::wstring &base, bool fresh) {
+    std::vector<std::vector<double>> times(works.size());
+    std::vector<std::uint64_t> counts(works.size());
+    int tree = 0;
     for (int run = 0; run < RUNS; ++run) {
-        for (int which = 0; which < 2; ++which) {
-            std::wstring root = fresh ? base + L"-" + std::to_wstring(run * 2 + which) : base;
+        for (std::size_t which = 0; which < works.size(); ++which) {
+            std::wstring root = fresh ? base + L"-" + std::to_wstring(tree++) : base;
             if (fresh)
                 build_tree(root, g_folders, g_files_per_folder);
-            if (which == 0)
-                times_a.push_back(seconds([&] { count_a = a(root); }));
-            else
-                times_b.push_back(seconds([&] { count_b = b(root); }));
+            times[which].push_back(seconds([&] { counts[which] = works[which].second(root); }));
             if (fresh)
                 remove_tree(root);
         }
     }
-    double ma = median(times_a), mb = median(times_b);
-    std::printf("%-34s %8.3f s  (%llu)\n", label_a, ma, static_cast<unsigned long long>(count_a));
-    std::printf("%-34s %8.3f s  (%llu)\n", label_b, mb, static_cast<unsigned long long>(count_b));
+    std::vector<double> medians;
+    for (std::size_t which = 0; which < works.size(); ++which) {
+        medians.push_back(median(times[which]));
+        std::printf("%-34s %8.3f s  (%llu)\n", works[which].first, medians.back(),
+                    static_cast<unsigned long long>(counts[which]));
+    }
     std::fflush(stdout);
-    return {ma, mb};
+    return medians;
 }
 
 // Runs a whole process with its output thrown away; its exit code.
@@ -210,35 +259,38 @@ int main(int argc, char **argv) {
     options.remove_empty_dirs = true;
     const std::string name = "bench";
 
-    auto [bare, scan] = measure_pair(
-        "bare FindFirstFileExW recursion", bare_recursion, "scan_directory scan",
-        [&](const std::wstring &root) {
-            return vek::utils::scan_directory(root, options, false, name).matched_count;
-        },
-        tree, false);
+    auto walk_scan = [&](const std::wstring &root) {
+        return vek::utils::scan_directory(root, options, false, name).matched_count;
+    };
+    const auto scans = measure_turns({{"bare FindFirstFileExW recursion", bare_recursion},
+                                      {"scan_directory scan", walk_scan}},
+                                     tree, false);
     // A fixed-folder module whose folder holds the tree: the user's temporary
     // folder is pointed at it (its other folder, the Windows one, is nearly empty).
     SetEnvironmentVariableW(L"TMP", tree.c_str());
     SetEnvironmentVariableW(L"TEMP", tree.c_str());
     vek::cleaner::SystemTempModule temp_module;
-    auto [walk, module] = measure_pair(
-        "scan_directory scan",
-        [&](const std::wstring &root) {
-            return vek::utils::scan_directory(root, options, false, name).matched_count;
-        },
-        "SystemTempModule scan",
-        [&](const std::wstring &) { return temp_module.scan(options).matched_count; }, tree, false);
+    const auto modules = measure_turns(
+        {{"scan_directory scan", walk_scan},
+         {"SystemTempModule scan",
+          [&](const std::wstring &) { return temp_module.scan(options).matched_count; }}},
+        tree, false);
 
-    auto [del, clean] = measure_pair(
-        "bare enumerate + DeleteFileW", bare_delete, "scan_directory clean",
-        [&](const std::wstring &root) {
-            return vek::utils::scan_directory(root, options, true, name).cleaned_count;
-        },
+    const auto cleans = measure_turns(
+        {{"bare enumerate + DeleteFileW", bare_delete},
+         {"bare race-free delete loop", bare_safe_delete_tree},
+         {"scan_directory clean",
+          [&](const std::wstring &root) {
+              return vek::utils::scan_directory(root, options, true, name).cleaned_count;
+          }}},
         base + L"-clean", true);
 
     remove_tree(tree);
-    std::printf("scan / bare recursion   %.3f (target at most 1.15)\n", scan / bare);
-    std::printf("module / scan_directory %.3f (target at most 1.05)\n", module / walk);
-    std::printf("clean / bare delete     %.3f (target at most 1.30)\n", clean / del);
+    std::printf("scan / bare recursion        %.3f (target at most 1.15)\n", scans[1] / scans[0]);
+    std::printf("module / scan_directory      %.3f (target at most 1.05)\n",
+                modules[1] / modules[0]);
+    std::printf("clean / race-free loop       %.3f (target at most 1.10)\n", cleans[2] / cleans[1]);
+    std::printf("clean / bare DeleteFileW     %.3f\n", cleans[2] / cleans[0]);
+    std::printf("race-free loop / DeleteFileW %.3f\n", cleans[1] / cleans[0]);
     return 0;
 }

@@ -171,20 +171,22 @@ private:
 
     // The root's own part of every path is judged by the names the folder
     // really has (not a short name, the case or the link it was given by),
-    // asked once; the names as given stand in when the system tells none.
+    // asked once; an exclusion that the root as given holds counts as well.
     void exclude_by_real_names(Level &first, std::string given) {
-        std::string narrow;
+        lower_ascii(given);
+        first.excluded = exclusions_.everything() || exclusions_.match(given);
+        std::string real_text;
         const std::optional<std::wstring> real = access_.real_path(first.folder);
-        if (real && append_utf8(*real, narrow, true))
+        if (real && append_utf8(*real, real_text, true)) {
+            lower_ascii(real_text);
+            first.excluded = first.excluded || exclusions_.match(real_text);
             first.tail_separated = needs_separator(*real);
-        else {
-            narrow = std::move(given);
+            first.tail = std::move(real_text);
+        } else {
             first.tail_separated = first.separated;
+            first.tail = std::move(given);
         }
-        lower_ascii(narrow);
-        first.excluded = exclusions_.everything() || exclusions_.match(narrow);
-        exclusions_.keep_tail(narrow);
-        first.tail = std::move(narrow);
+        exclusions_.keep_tail(first.tail);
     }
 
     void list() {

@@ -706,4 +706,21 @@ TEST(DirectoryWalk, ExclusionsSeeTheRootsRealLongNames) {
     EXPECT_EQ(scan(dir / L"node_modules").matched_count, 1u);
 }
 
+// A folder named node_modules that is a link to elsewhere, walked through as
+// a folder the user names: the name it was given by still excludes it.
+TEST(DirectoryWalk, AnExclusionInTheRootAsGivenHoldsThroughItsLink) {
+    const std::filesystem::path link = std::filesystem::path(VEK_LINK_TRAP_DIR) / L"node_modules";
+    const DWORD attributes = GetFileAttributesW(long_form(link).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        GTEST_SKIP() << "no folder link in the fixture: the platform shows none";
+    ScanOptions options;
+    const auto followed = vek::utils::RootLink::followed;
+    EXPECT_EQ(scan_directory(link, options, false, MODULE, followed).matched_count, 2u);
+    options.exclude_substrings = {"node_modules"};
+    const auto s = scan_directory(link, options, true, MODULE, followed);
+    EXPECT_EQ(s.examined, 3u); // keep.tmp, inner, inner\keep.tmp
+    EXPECT_EQ(s.matched_count, 0u);
+    EXPECT_EQ(read_text(link / L"keep.tmp"), "keep\n");
+}
+
 } // namespace

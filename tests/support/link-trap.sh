@@ -12,6 +12,7 @@
 #   named-<user> -> named-target-<user>        a link to a folder, as a folder
 #                                              the user names can be (one for
 #                                              each test executable using it)
+#   node_modules -> outside                    a link named as an exclusion
 #   gone/a.bak, gone/z.bak -> m.bak            links to a file that the test
 #                                              writes and a clean deletes first
 set -eu
@@ -34,6 +35,7 @@ for user in engine console window; do
   mkdir -p "$dir/named-target-$user"
   ln -s "named-target-$user" "$dir/named-$user"
 done
+ln -s outside "$dir/node_modules"
 mkdir -p "$dir/gone"
 ln -s m.bak "$dir/gone/a.bak"
 ln -s m.bak "$dir/gone/z.bak"

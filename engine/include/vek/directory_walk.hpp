@@ -20,8 +20,8 @@ enum class RootLink { not_followed, followed };
 // folder is held by a handle and every entry opened relative to it and
 // checked to be the one listed before it is entered or deleted: below the
 // root, a link or junction is never followed. The exclusions see the root by
-// its real long names; items and lines keep it as given. Nothing escapes as
-// an exception.
+// its real long names and as given; items and lines keep it as given. Nothing
+// escapes as an exception.
 ModuleStats scan_directory(const std::filesystem::path &root, const ScanOptions &options,
                            bool do_clean, const std::string &module_name,
                            RootLink root_link = RootLink::not_followed);
