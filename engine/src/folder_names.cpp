@@ -135,9 +135,20 @@ const std::wstring &FolderNames::reported() {
 }
 
 const PathTwins &FolderNames::twins() {
-    if (!twins_)
-        twins_ = parent_ ? child_twins(parent_->twins(), parent_->entries(), name_)
-                         : resolve_twins(folder_, file_id_);
+    // From the nearest folder above that knows its own, down: a walk may
+    // hold folders deeper than a call stack goes.
+    std::vector<FolderNames *> chain;
+    for (FolderNames *names = this; !names->twins_; names = names->parent_.get()) {
+        chain.push_back(names);
+        if (!names->parent_)
+            break;
+    }
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        FolderNames &names = **it;
+        names.twins_ = names.parent_ ? child_twins(*names.parent_->twins_,
+                                                   names.parent_->entries(), names.name_)
+                                     : resolve_twins(names.folder_, names.file_id_);
+    }
     return *twins_;
 }
 
@@ -164,7 +175,10 @@ bool FolderNames::holds_as_listed(std::wstring_view entry, const native::HandleF
         return true;
     if (!reported_alike(folder, entry, opened.name))
         return false;
-    const PathTwins file = child_twins(twins(), entries(), entry);
+    const PathTwins &here = twins();
+    if (!here.too_many && here.others.empty() && !entries().has_others(entry))
+        return true; // no other path is reported alike
+    const PathTwins file = child_twins(here, entries(), entry);
     if (file.too_many)
         return false;
     // Without ids (0), any of them that is there leaves it undecided.

@@ -289,9 +289,9 @@ Win32Result query_facts(HANDLE handle, Facts wanted, HandleFacts &out) {
         out.file_id = to_int64(id);
         return {};
     }
-    // Queries the handle's own file answers, and the object's name, which
-    // holds its volume: the name alone on the volume cannot tell two drives
-    // apart that show the same folders.
+    // What the file tells of itself, and the object's name, which holds its
+    // volume: a path within the volume alone cannot tell apart two drives
+    // that show the same folders.
     AttributeTagInformation tag{};
     LARGE_INTEGER id{};
     StandardInformation standard{};

@@ -83,6 +83,10 @@ std::vector<std::wstring> TwinNames::others_of(std::wstring_view name) const {
     return others;
 }
 
+bool TwinNames::has_others(std::wstring_view name) const {
+    return !marked_.empty() && !others_of(name).empty();
+}
+
 std::wstring joined(std::wstring_view path, std::wstring_view name) {
     std::wstring out(path);
     if (out.empty() || out.back() != L'\\')

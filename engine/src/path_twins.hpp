@@ -34,6 +34,7 @@ public:
     void close();
     // The other names alike to `name`; most often none.
     std::vector<std::wstring> others_of(std::wstring_view name) const;
+    bool has_others(std::wstring_view name) const;
 
 private:
     // Names with trailing dots or blanks by their trimmed form; a plain name

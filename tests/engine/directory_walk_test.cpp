@@ -114,6 +114,29 @@ TEST(DirectoryWalk, ItemPathIsTheRootAsGivenFollowedByTheNames) {
     EXPECT_EQ(s.items[0].path.native(), root + L"sub\\x.tmp");
 }
 
+// Beside the root and inside it are names alike but for trailing dots and
+// blanks, each holding a file of the same name: the files of the root are
+// told from those by identity, cleaned, and the others kept.
+TEST(DirectoryWalk, FilesBesideTwinsHoldingTheSameNamesAreCleanedAlone) {
+    TempDir dir;
+    const std::vector<std::wstring> twins = {L"D.", L"D ", L"D.."};
+    for (const auto &twin : twins)
+        write_text(dir / twin / L"x.bak", "twin");
+    write_text(dir / L"D" / L"x.bak", "junk");
+    write_text(dir / L"D" / L"y.bak", "junk");
+    write_text(dir / L"D" / L"y.bak.", "twin");
+    ScanOptions options;
+    options.extensions = {".bak"};
+    auto s = clean(dir / L"D", options);
+    EXPECT_EQ(s.cleaned_count, 2u);
+    EXPECT_TRUE(s.errors.empty()) << s.errors.front();
+    EXPECT_FALSE(entry_exists(dir / L"D" / L"x.bak"));
+    EXPECT_FALSE(entry_exists(dir / L"D" / L"y.bak"));
+    EXPECT_EQ(read_text(dir / L"D" / L"y.bak."), "twin");
+    for (const auto &twin : twins)
+        EXPECT_EQ(read_text(dir / twin / L"x.bak"), "twin") << std::filesystem::path(twin);
+}
+
 // The Win32 path rules drop trailing dots and blanks from a name, so a path
 // built from "odd." names its sibling "odd". The walk keeps every name as it
 // was listed, and so does a root given with such a name.

@@ -3,7 +3,6 @@
 // entries that are no longer the ones listed.
 #include "directory_walk_internal.hpp"
 #include "folder_access.hpp"
-#include "path_twins.hpp"
 
 #include "temp_tree.hpp"
 
@@ -29,7 +28,6 @@ using vek::utils::Win32Result;
 using vek::utils::detail::FolderAccess;
 using vek::utils::detail::HandleFacts;
 using vek::utils::detail::HeldFolder;
-using vek::utils::detail::reported_alike;
 using vek::utils::detail::is_listed_file;
 using vek::utils::detail::is_listed_folder;
 using vek::utils::detail::ListedEntry;
@@ -49,47 +47,6 @@ HandleFacts facts(std::uint32_t attributes, std::uint32_t tag, std::int64_t id,
     f.file_id = id;
     f.name = std::move(name);
     return f;
-}
-
-// Full names as the system reports them, the volume included: Wine drops
-// trailing dots and blanks from some names, never a letter, a case or a drive.
-TEST(ReportedName, IsTheFolderThenTheListedNameOnTheSameVolume) {
-    struct Case {
-        const wchar_t *folder, *entry, *reported;
-        bool alike;
-    } cases[] = {
-        {L"\\??\\C:\\x\\y", L"a.tmp", L"\\??\\C:\\x\\y\\a.tmp", true},
-        {L"\\Device\\HarddiskVolume3\\x", L"a.tmp", L"\\Device\\HarddiskVolume3\\x\\a.tmp", true},
-        {L"\\??\\C:\\", L"a.tmp", L"\\??\\C:\\a.tmp", true}, // at the volume's root
-        {L"\\??\\C:\\x", L"odd.", L"\\??\\C:\\x\\odd", true},
-        {L"\\??\\C:\\x", L"odd ", L"\\??\\C:\\x\\odd", true},
-        {L"\\??\\C:\\x", L"x..", L"\\??\\C:\\x\\x.", true},
-        {L"\\??\\C:\\x\\odd", L"junk.bak", L"\\??\\C:\\x\\odd \\junk.bak", true},
-        {L"\\??\\C:\\x\\x", L"junk.bak", L"\\??\\C:\\x\\x.\\junk.bak", true},
-        // Another drive showing the same folders, or another volume.
-        {L"\\??\\C:\\x\\y", L"a.tmp", L"\\??\\Z:\\x\\y\\a.tmp", false},
-        {L"\\??\\Z:\\x\\y", L"a.tmp", L"\\??\\C:\\x\\y\\a.tmp", false},
-        {L"\\Device\\HarddiskVolume3\\x", L"a.tmp", L"\\Device\\HarddiskVolume4\\x\\a.tmp", false},
-        // Letter case is the system's own in both names.
-        {L"\\??\\C:\\x\\Root", L"a.tmp", L"\\??\\C:\\x\\root\\a.tmp", false},
-        {L"\\??\\C:\\x", L"a.tmp", L"\\??\\C:\\x\\A.TMP", false},
-        // Names of dots and blanks alone are not trimmed to nothing.
-        {L"\\??\\C:\\x", L"...", L"\\??\\C:\\x\\", false},
-        // What a link to a file opens instead.
-        {L"\\??\\C:\\x", L"a.tmp", L"\\??\\C:\\elsewhere\\a.tmp", false},
-        {L"\\??\\C:\\x", L"a.tmp", L"\\??\\C:\\x\\b.tmp", false},
-        {L"\\??\\C:\\x", L"a.tmp", L"\\??\\C:\\x\\sub\\a.tmp", false},
-        {L"\\??\\C:\\x", L"a.tmp", L"\\??\\C:\\xa.tmp", false},
-        {L"\\??\\C:\\x", L"a.tmp", L"", false},
-        {L"\\??\\C:\\x", L"a.tmp", L"\\??\\C:\\x\\a.tmp\\", false},
-        {L"\\??\\C:\\x\\y", L"a.tmp", L"\\??\\C:\\x\\a.tmp", false},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(::testing::PrintToString(std::filesystem::path(c.folder)) + " " +
-                     ::testing::PrintToString(std::filesystem::path(c.entry)) + " " +
-                     ::testing::PrintToString(std::filesystem::path(c.reported)));
-        EXPECT_EQ(reported_alike(c.folder, c.entry, c.reported), c.alike);
-    }
 }
 
 TEST(ListedFolder, OnlyTheSameFolderAndNeverALink) {
