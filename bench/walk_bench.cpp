@@ -262,9 +262,9 @@ int main(int argc, char **argv) {
     auto walk_scan = [&](const std::wstring &root) {
         return vek::utils::scan_directory(root, options, false, name).matched_count;
     };
-    const auto scans = measure_turns({{"bare FindFirstFileExW recursion", bare_recursion},
-                                      {"scan_directory scan", walk_scan}},
-                                     tree, false);
+    const auto scans = measure_turns(
+        {{"bare FindFirstFileExW recursion", bare_recursion}, {"scan_directory scan", walk_scan}},
+        tree, false);
     // A fixed-folder module whose folder holds the tree: the user's temporary
     // folder is pointed at it (its other folder, the Windows one, is nearly empty).
     SetEnvironmentVariableW(L"TMP", tree.c_str());

@@ -140,8 +140,8 @@ public:
             Level first;
             dir_ = root.native();
             first.dir_length = dir_.size();
-            if (!access_.open_path(to_long_path(dir_), root_link == RootLink::followed,
-                                   first.folder)
+            if (!access_
+                     .open_path(to_long_path(dir_), root_link == RootLink::followed, first.folder)
                      .ok())
                 return std::move(stats_);
             first.separated = needs_separator(dir_);

@@ -139,8 +139,8 @@ Win32Result FolderAccess::open_folder(HeldFolder &parent, std::wstring_view name
         open_listed_folder(parent, name, listed_id, native::Rights::read, out.handle, facts);
     out.file_id = facts.file_id;
     if (r.ok())
-        out.names = std::make_shared<FolderNames>(out.handle.get(), facts.file_id, parent.names,
-                                                  name);
+        out.names =
+            std::make_shared<FolderNames>(out.handle.get(), facts.file_id, parent.names, name);
     return r;
 }
 

@@ -29,7 +29,7 @@ using utils::Win32Result;
 struct HeldFolder {
     win::unique_handle handle;
     std::int64_t file_id = 0;
-    std::shared_ptr<FolderNames> names; // for the checks of what is opened in it
+    std::shared_ptr<FolderNames> names;                  // for the checks of what is opened in it
     std::uint32_t listing_bytes = native::LISTING_BYTES; // read at a time
     std::optional<native::DirectoryReader> reader;
 };

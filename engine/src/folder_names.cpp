@@ -126,10 +126,9 @@ PathTwins resolve_twins(HANDLE folder, std::int64_t file_id) {
 const std::wstring &FolderNames::reported() {
     if (!reported_) {
         native::HandleFacts facts;
-        reported_ =
-            native::query_facts(folder_, native::Facts::identity_and_name, facts).ok()
-                ? std::move(facts.name)
-                : std::wstring();
+        reported_ = native::query_facts(folder_, native::Facts::identity_and_name, facts).ok()
+                        ? std::move(facts.name)
+                        : std::wstring();
     }
     return *reported_;
 }
@@ -145,8 +144,8 @@ const PathTwins &FolderNames::twins() {
     }
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         FolderNames &names = **it;
-        names.twins_ = names.parent_ ? child_twins(*names.parent_->twins_,
-                                                   names.parent_->entries(), names.name_)
+        names.twins_ = names.parent_ ? child_twins(*names.parent_->twins_, names.parent_->entries(),
+                                                   names.name_)
                                      : resolve_twins(names.folder_, names.file_id_);
     }
     return *twins_;

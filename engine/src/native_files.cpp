@@ -183,10 +183,9 @@ Win32Result create_relative(HANDLE parent, std::wstring_view name, ACCESS_MASK a
     ObjectAttributes attributes{sizeof(ObjectAttributes), parent, &text, 0, nullptr, nullptr};
     IoStatus io{};
     HANDLE handle = nullptr;
-    const Status status =
-        api().create_file(&handle, access, &attributes, &io, nullptr, 0,
-                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                          FILE_OPEN_DISPOSITION, options, nullptr, 0);
+    const Status status = api().create_file(&handle, access, &attributes, &io, nullptr, 0,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                            FILE_OPEN_DISPOSITION, options, nullptr, 0);
     if (status == FILE_IS_A_DIRECTORY)
         return Win32Result(ERROR_DIRECTORY); // the system's own mapping says "access denied"
     // The name was found and what it leads to was not: not an entry gone.
@@ -253,11 +252,10 @@ Win32Result open_folder_path(const std::wstring &long_path, bool follow,
 
 Win32Result open_path(const std::wstring &long_path, win::unique_handle &out) noexcept {
     out.reset();
-    HANDLE handle = CreateFileW(long_path.c_str(), FILE_READ_ATTRIBUTES,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING,
-                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
-                                nullptr);
+    HANDLE handle =
+        CreateFileW(long_path.c_str(), FILE_READ_ATTRIBUTES,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return Win32Result::last_error();
     out.reset(handle);

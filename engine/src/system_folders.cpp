@@ -221,9 +221,9 @@ TempFolderLimits temp_folder_limits() {
     for (const std::filesystem::path &kept : {user_profile_dir(), windows_dir()})
         if (!kept.empty())
             limits.kept.push_back(resolved(kept));
-    for (const auto &folder : {program_files(FOLDERID_ProgramFiles, L"ProgramFiles"),
-                               program_files(FOLDERID_ProgramFilesX86, L"ProgramFiles(x86)"),
-                               system_folder()})
+    for (const auto &folder :
+         {program_files(FOLDERID_ProgramFiles, L"ProgramFiles"),
+          program_files(FOLDERID_ProgramFilesX86, L"ProgramFiles(x86)"), system_folder()})
         if (folder)
             limits.trees.push_back(resolved(*folder));
     const std::filesystem::path windows = windows_dir();

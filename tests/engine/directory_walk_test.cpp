@@ -705,8 +705,7 @@ TEST(DirectoryWalk, ExclusionsSeeTheRootsRealLongNames) {
     options.record_items = true;
     for (const auto &name : kept) {
         wchar_t buffer[MAX_PATH];
-        const DWORD length =
-            GetShortPathNameW((dir / name).wstring().c_str(), buffer, MAX_PATH);
+        const DWORD length = GetShortPathNameW((dir / name).wstring().c_str(), buffer, MAX_PATH);
         ASSERT_GT(length, 0u);
         const std::filesystem::path short_form(std::wstring(buffer, length));
         if (short_form.filename() == name)

@@ -28,8 +28,8 @@ const std::filesystem::path DRIVE_LINKS = VEK_DRIVE_LINKS_DIR;
 const std::filesystem::path FIXTURES = L"C:\\vek-drive-links";
 
 struct LinkedFile {
-    std::wstring link;              // the entry's name in the cleaned folder
-    std::filesystem::path target;   // what Wine opens for it
+    std::wstring link;            // the entry's name in the cleaned folder
+    std::filesystem::path target; // what Wine opens for it
 };
 
 // Cleans `folder` (its junk.bak put back first, so that a rerun finds the

@@ -242,7 +242,8 @@ TEST(TempFolderLimits, RefusedByIdentityOnTheRealFolders) {
     const TempFolderLimits limits = vek::utils::temp_folder_limits();
     const std::filesystem::path profile = vek::utils::user_profile_dir();
     const std::filesystem::path windows = vek::utils::windows_dir();
-    const std::filesystem::path drive_c = std::filesystem::path(VEK_WINEPREFIX_WINDOWS) / L"drive_c";
+    const std::filesystem::path drive_c =
+        std::filesystem::path(VEK_WINEPREFIX_WINDOWS) / L"drive_c";
     wchar_t system[MAX_PATH];
     ASSERT_GT(GetSystemDirectoryW(system, MAX_PATH), 0u);
     TempDir elsewhere;
@@ -272,8 +273,8 @@ TEST(TempFolderLimits, RefusedByIdentityOnTheRealFolders) {
         EXPECT_EQ(vek::utils::is_refused_by_identity(long_path(c.folder), limits), c.refused)
             << c.folder;
     // By its text alone the other path to System32 is not seen.
-    EXPECT_FALSE(vek::utils::is_refused_temp_folder(
-        long_path(drive_c / L"windows" / L"system32"), limits));
+    EXPECT_FALSE(
+        vek::utils::is_refused_temp_folder(long_path(drive_c / L"windows" / L"system32"), limits));
 }
 
 } // namespace

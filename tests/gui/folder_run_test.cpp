@@ -310,7 +310,8 @@ TEST_F(FolderRun, APickedFolderThatIsALinkIsWalkedThroughIt) {
     wait_for_run(*window);
     const Posts expected{L"LOG [QUÉT THƯ MỤC] " + link.wstring(),
                          L"STATUS 2 300 Đã dọn: 300 B · Bỏ qua: 0 đang mở · 0 thiếu quyền",
-                         L"LOG [HOÀN TẤT DỌN] Đã xoá 2 tệp rác (300 B)", L"BUSY 0", L"PROGRESS 100"};
+                         L"LOG [HOÀN TẤT DỌN] Đã xoá 2 tệp rác (300 B)", L"BUSY 0",
+                         L"PROGRESS 100"};
     EXPECT_EQ(recorder->posts(), expected);
     std::set<std::wstring> paths;
     for (const auto &found : window->details)
