@@ -9,6 +9,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <map>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -189,18 +190,34 @@ bool same_or_below(std::wstring_view inner, std::wstring_view outer) {
            (inner.size() == outer.size() || inner[outer.size()] == L'\\');
 }
 
-// The volume and file id of the folder and of each folder above it, nearest first.
-std::vector<std::pair<DWORD, std::uint64_t>> identities_up_from(std::wstring folder) {
-    std::vector<std::pair<DWORD, std::uint64_t>> chain;
-    for (;;) {
-        if (const auto identity = identity_of(folder))
-            chain.push_back(*identity);
-        LongPathSplit up = split_long_path(folder);
-        if (up.name.empty())
-            return chain;
-        folder = std::move(up.parent);
+using Identity = std::pair<DWORD, std::uint64_t>;
+
+// The identities of the folders one judgement asks for, each folder opened
+// once: the limits share most of the folders above them.
+class Identities {
+public:
+    std::optional<Identity> of(const std::wstring &folder) {
+        auto found = known_.find(folder);
+        if (found == known_.end())
+            found = known_.emplace(folder, identity_of(folder)).first;
+        return found->second;
     }
-}
+    // The folder's and those of the folders above it, nearest first.
+    std::vector<Identity> up_from(std::wstring folder) {
+        std::vector<Identity> chain;
+        for (;;) {
+            if (const auto identity = of(folder))
+                chain.push_back(*identity);
+            LongPathSplit up = split_long_path(folder);
+            if (up.name.empty())
+                return chain;
+            folder = std::move(up.parent);
+        }
+    }
+
+private:
+    std::map<std::wstring, std::optional<Identity>> known_;
+};
 
 std::optional<std::filesystem::path> program_files(REFKNOWNFOLDERID id, const wchar_t *variable) {
     if (auto folder = known_folder(id))
@@ -258,9 +275,10 @@ bool is_refused_temp_folder(std::wstring_view folder, const TempFolderLimits &li
 }
 
 bool is_refused_by_identity(const std::wstring &folder, const TempFolderLimits &limits) {
-    if (!identity_of(folder))
+    Identities identities;
+    if (!identities.of(folder))
         return false; // only what exists is told by identity
-    const auto chain = identities_up_from(folder);
+    const auto chain = identities.up_from(folder);
     if (split_long_path(folder).name.empty())
         return true;
     wchar_t volume[MAX_PATH + 1];
@@ -270,12 +288,12 @@ bool is_refused_by_identity(const std::wstring &folder, const TempFolderLimits &
     // It holds a kept folder or a tree: it is among what lies above them.
     for (const auto *list : {&limits.kept, &limits.trees})
         for (const std::wstring &kept : *list) {
-            const auto above = identities_up_from(kept);
+            const auto above = identities.up_from(kept);
             if (std::find(above.begin(), above.end(), chain.front()) != above.end())
                 return true;
         }
-    auto position = [&chain](const std::wstring &path) {
-        const auto identity = identity_of(path);
+    auto position = [&](const std::wstring &path) {
+        const auto identity = identities.of(path);
         return identity ? std::find(chain.begin(), chain.end(), *identity) : chain.end();
     };
     for (const std::wstring &tree : limits.trees)
