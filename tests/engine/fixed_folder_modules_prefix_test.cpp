@@ -336,4 +336,29 @@ TEST(SystemTempModule, SameFolderTwiceIsWalkedTwice) {
     vek::test::remove_tree(file);
 }
 
+// The temporary folder is the module's own, not one the user named: when it
+// is a link (a folder that others may write in could be swapped for one),
+// nothing behind it is walked, while the Windows folder's Temp still is.
+TEST(SystemTempModule, ATemporaryFolderThatIsALinkIsNotWalked) {
+    const std::filesystem::path trap = VEK_LINK_TRAP_DIR;
+    const std::filesystem::path link = trap / L"named-module";
+    const std::filesystem::path target = trap / L"named-target-module";
+    const DWORD attributes = GetFileAttributesW(vek::test::long_form(link).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        GTEST_SKIP() << "no folder link in the fixture: the platform shows none";
+    write_text(target / L"behind.vekfix", "kept");
+    const std::filesystem::path windows_file =
+        windows() + L"\\Temp\\vek-" + std::to_wstring(GetCurrentProcessId()) + L".vekfix";
+    write_file(windows_file, 3);
+    EnvironmentOverride tmp(L"TMP", link.wstring());
+    ScanOptions options;
+    options.extensions = {".vekfix"};
+    const auto s = SystemTempModule([] { return false; }).clean(options);
+    EXPECT_EQ(s.matched_count, 1u);
+    EXPECT_EQ(s.cleaned_count, 1u);
+    EXPECT_FALSE(entry_exists(windows_file));
+    EXPECT_EQ(read_text(target / L"behind.vekfix"), "kept");
+    DeleteFileW(vek::test::long_form(target / L"behind.vekfix").c_str());
+}
+
 } // namespace

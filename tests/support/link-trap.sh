@@ -31,7 +31,7 @@ done
 mkdir -p "$dir/twin/Root" "$dir/twin/root"
 echo keep > "$dir/twin/root/thesis.bak"
 ln -s ../root/thesis.bak "$dir/twin/Root/thesis.bak"
-for user in engine console window; do
+for user in engine module console window; do
   mkdir -p "$dir/named-target-$user"
   ln -s "named-target-$user" "$dir/named-$user"
 done
