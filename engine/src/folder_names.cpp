@@ -1,7 +1,9 @@
 #include "folder_names.hpp"
 
 #include "vek/file_status.hpp"
+#include "vek/path_text.hpp"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -18,41 +20,21 @@ struct SplitPath {
     std::vector<std::wstring> names;
 };
 
-SplitPath split_path(std::wstring_view path) {
-    constexpr std::wstring_view LONG = L"\\\\?\\";
-    constexpr std::wstring_view UNC = L"UNC\\";
+SplitPath split_path(std::wstring path) {
     SplitPath split;
-    if (path.substr(0, LONG.size()) != LONG)
-        return split;
-    std::size_t at = LONG.size();
-    std::size_t volume_names = 1;
-    if (path.substr(at, UNC.size()) == UNC) {
-        at += UNC.size();
-        volume_names = 2; // server and share
+    for (;;) {
+        LongPathSplit up = split_long_path(path);
+        if (up.name.empty()) {
+            split.root = std::move(up.parent);
+            break;
+        }
+        split.names.push_back(std::move(up.name));
+        path = std::move(up.parent);
     }
-    for (; volume_names > 0 && at < path.size(); --volume_names) {
-        const std::size_t end = path.find(L'\\', at);
-        at = end == std::wstring_view::npos ? path.size() : end + 1;
-    }
-    split.root = std::wstring(path.substr(0, at));
-    if (split.root.back() != L'\\')
+    std::reverse(split.names.begin(), split.names.end());
+    if (split.root.empty() || split.root.back() != L'\\')
         split.root += L'\\';
-    while (at < path.size()) {
-        std::size_t end = path.find(L'\\', at);
-        if (end == std::wstring_view::npos)
-            end = path.size();
-        if (end > at)
-            split.names.emplace_back(path.substr(at, end - at));
-        at = end + 1;
-    }
     return split;
-}
-
-bool alike(std::wstring_view a, std::wstring_view b) noexcept {
-    if (a == b)
-        return true;
-    const std::wstring_view trimmed = trimmed_name(a);
-    return !trimmed.empty() && trimmed == trimmed_name(b);
 }
 
 // The id of what a path names; nullopt when it cannot be opened.
@@ -77,7 +59,7 @@ bool alike_folders(const std::wstring &folder, std::wstring_view name,
     Win32Result listing;
     while (reader.next(entry, listing))
         if (classify_entry(entry.attributes, entry.reparse_tag) == EntryKind::folder &&
-            alike(name, entry.name))
+            names_alike(name, entry.name))
             out.push_back(joined(folder, entry.name));
     return listing.ok();
 }
@@ -89,9 +71,9 @@ PathTwins resolve_twins(HANDLE folder, std::int64_t file_id) {
     std::wstring real;
     if (!native::real_path(folder, real).ok())
         return twins;
-    const SplitPath split = split_path(real);
-    if (split.root.empty())
+    if (real.compare(0, 4, L"\\\\?\\") != 0)
         return twins;
+    const SplitPath split = split_path(real);
     // Every path from the volume's root whose names are alike to the real
     // one's; where a folder cannot be listed, its name is taken as reported.
     std::vector<std::wstring> paths{split.root};

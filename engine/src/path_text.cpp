@@ -128,17 +128,22 @@ std::wstring to_long_path(const std::wstring &path) {
 
 namespace {
 
-// Where the volume part of a \\?\ path ends: after the drive (\\?\C:) or
-// after server and share (\\?\UNC\server\share).
+// Where the volume part of a \\?\ path ends: after the drive (\\?\C:), the
+// volume's GUID (\\?\Volume{...}) or server and share (\\?\UNC\server\share).
 std::size_t volume_part(std::wstring_view path) {
     constexpr std::wstring_view UNC = L"\\\\?\\UNC\\";
+    constexpr std::wstring_view LONG = L"\\\\?\\";
+    std::size_t end = std::wstring_view::npos;
     if (path.substr(0, UNC.size()) == UNC) {
-        std::size_t end = path.find(L'\\', UNC.size());
+        end = path.find(L'\\', UNC.size());
         if (end != std::wstring_view::npos)
             end = path.find(L'\\', end + 1);
-        return end == std::wstring_view::npos ? path.size() : end;
+    } else if (path.substr(0, LONG.size()) == LONG) {
+        end = path.find(L'\\', LONG.size());
+    } else {
+        return std::min<std::size_t>(path.size(), 6);
     }
-    return std::min<std::size_t>(path.size(), 6);
+    return end == std::wstring_view::npos ? path.size() : end;
 }
 
 } // namespace

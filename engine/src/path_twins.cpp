@@ -11,13 +11,6 @@ bool is_trailing(wchar_t c) noexcept {
     return c == L'.' || c == L' ';
 }
 
-bool same_name(std::wstring_view listed, std::wstring_view reported) noexcept {
-    if (listed == reported)
-        return true;
-    const std::wstring_view trimmed = trimmed_name(listed);
-    return !trimmed.empty() && trimmed_name(reported) == trimmed;
-}
-
 std::wstring_view next_name(std::wstring_view &text) noexcept {
     const std::size_t end = std::min(text.find(L'\\'), text.size());
     const std::wstring_view name = text.substr(0, end);
@@ -33,6 +26,13 @@ std::wstring_view trimmed_name(std::wstring_view name) noexcept {
     return name;
 }
 
+bool names_alike(std::wstring_view a, std::wstring_view b) noexcept {
+    if (a == b)
+        return true;
+    const std::wstring_view trimmed = trimmed_name(a);
+    return !trimmed.empty() && trimmed == trimmed_name(b);
+}
+
 bool reported_alike(std::wstring_view folder, std::wstring_view entry,
                     std::wstring_view reported) noexcept {
     if (folder.empty() || entry.empty())
@@ -41,10 +41,10 @@ bool reported_alike(std::wstring_view folder, std::wstring_view entry,
         folder.remove_suffix(1); // a volume's root
     std::wstring_view rest = reported;
     while (!folder.empty()) {
-        if (rest.empty() || !same_name(next_name(folder), next_name(rest)))
+        if (rest.empty() || !names_alike(next_name(folder), next_name(rest)))
             return false;
     }
-    return !rest.empty() && rest.find(L'\\') == std::wstring_view::npos && same_name(entry, rest);
+    return !rest.empty() && rest.find(L'\\') == std::wstring_view::npos && names_alike(entry, rest);
 }
 
 void TwinNames::add(std::wstring_view name) {

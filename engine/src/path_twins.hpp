@@ -17,6 +17,10 @@ namespace vek::utils::detail {
 // The name without its trailing dots and blanks.
 std::wstring_view trimmed_name(std::wstring_view name) noexcept;
 
+// Whether two names are the same but for trailing dots and blanks; a name of
+// dots and blanks only is alike to itself alone.
+bool names_alike(std::wstring_view a, std::wstring_view b) noexcept;
+
 // Whether `reported`, an object's full name as the system gives it (its volume
 // included), is `folder` (the holding folder's full name, got the same way)
 // followed by `entry`: name for name and letter for letter, but for trailing

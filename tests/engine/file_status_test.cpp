@@ -91,4 +91,25 @@ TEST(PathText, LongForm) {
     EXPECT_EQ(vek::utils::to_long_path(L"\\\\?\\C:\\x"), L"\\\\?\\C:\\x");
 }
 
+TEST(PathText, LongFormSplitsAtItsLastName) {
+    struct Case {
+        const wchar_t *path, *parent, *name;
+    } cases[] = {
+        {L"\\\\?\\C:\\x\\y", L"\\\\?\\C:\\x", L"y"},
+        {L"\\\\?\\C:\\x\\", L"\\\\?\\C:\\", L"x"},
+        {L"\\\\?\\C:\\", L"\\\\?\\C:", L""},
+        {L"\\\\?\\UNC\\server\\share\\x", L"\\\\?\\UNC\\server\\share\\", L"x"},
+        {L"\\\\?\\UNC\\server\\share", L"\\\\?\\UNC\\server\\share", L""},
+        {L"\\\\?\\Volume{0b1d2c3e-0000-0000-0000-100000000000}\\x",
+         L"\\\\?\\Volume{0b1d2c3e-0000-0000-0000-100000000000}\\", L"x"},
+        {L"\\\\?\\Volume{0b1d2c3e-0000-0000-0000-100000000000}\\",
+         L"\\\\?\\Volume{0b1d2c3e-0000-0000-0000-100000000000}", L""},
+    };
+    for (const auto &c : cases) {
+        const auto split = vek::utils::split_long_path(c.path);
+        EXPECT_EQ(split.parent, c.parent) << std::filesystem::path(c.path);
+        EXPECT_EQ(split.name, c.name) << std::filesystem::path(c.path);
+    }
+}
+
 } // namespace
