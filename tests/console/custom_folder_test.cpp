@@ -72,11 +72,8 @@ TEST_F(CustomFolder, CleanDeletesTheMatchedFilesEvenWhenAScanIsAskedFor) {
 // with a junction on Windows) is walked through it; the header keeps the path
 // as it was typed.
 TEST_F(CustomFolder, FolderThatIsALinkIsWalkedThroughIt) {
-    const std::filesystem::path trap = VEK_LINK_TRAP_DIR;
-    const std::filesystem::path link = trap / L"named-console";
-    const std::filesystem::path target = trap / L"named-target-console";
-    const DWORD attributes = GetFileAttributesW(long_form(link).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+    const auto [link, target, shown] = named_folder_link(VEK_LINK_TRAP_DIR, L"console");
+    if (!shown)
         GTEST_SKIP() << "no folder link in the fixture: the platform shows none";
     remove_tree(target);
     make_dirs(target);

@@ -626,8 +626,7 @@ TEST(DirectoryWalk, UnixSymbolicLinksAreNeverFollowed) {
 TEST(DirectoryWalk, AUnixSymbolicLinkAsTheRootIsNotFollowed) {
     const std::filesystem::path trap = VEK_LINK_TRAP_DIR;
     const std::filesystem::path link = trap / L"walk" / L"dir_link";
-    const DWORD attributes = GetFileAttributesW(long_form(link).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+    if (!vek::test::is_shown_as_link(link))
         GTEST_SKIP() << "no folder link in the fixture: the platform shows none";
     const std::wstring plain = link.native();
     for (const std::wstring &root : {plain, plain + L"\\", std::wstring(L"\\\\?\\") + plain}) {
@@ -732,8 +731,7 @@ TEST(DirectoryWalk, ExclusionsSeeTheRootsRealLongNames) {
 // a folder the user names: the name it was given by still excludes it.
 TEST(DirectoryWalk, AnExclusionInTheRootAsGivenHoldsThroughItsLink) {
     const std::filesystem::path link = std::filesystem::path(VEK_LINK_TRAP_DIR) / L"node_modules";
-    const DWORD attributes = GetFileAttributesW(long_form(link).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+    if (!vek::test::is_shown_as_link(link))
         GTEST_SKIP() << "no folder link in the fixture: the platform shows none";
     ScanOptions options;
     const auto followed = vek::utils::RootLink::followed;

@@ -340,11 +340,8 @@ TEST(SystemTempModule, SameFolderTwiceIsWalkedTwice) {
 // is a link (a folder that others may write in could be swapped for one),
 // nothing behind it is walked, while the Windows folder's Temp still is.
 TEST(SystemTempModule, ATemporaryFolderThatIsALinkIsNotWalked) {
-    const std::filesystem::path trap = VEK_LINK_TRAP_DIR;
-    const std::filesystem::path link = trap / L"named-module";
-    const std::filesystem::path target = trap / L"named-target-module";
-    const DWORD attributes = GetFileAttributesW(vek::test::long_form(link).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+    const auto [link, target, shown] = vek::test::named_folder_link(VEK_LINK_TRAP_DIR, L"module");
+    if (!shown)
         GTEST_SKIP() << "no folder link in the fixture: the platform shows none";
     write_text(target / L"behind.vekfix", "kept");
     const std::filesystem::path windows_file =

@@ -209,11 +209,8 @@ TEST(PatternFileModule, CleanLeavesEmptiedFoldersUnlessTheCallerAsks) {
 // while the items keep the path as it was given. The default roots, and the
 // walk's own default, never follow one (DirectoryWalk.AUnixSymbolicLink...).
 TEST(PatternFileModule, AnAddedRootThatIsALinkIsWalkedThroughIt) {
-    const std::filesystem::path trap = VEK_LINK_TRAP_DIR;
-    const std::filesystem::path named = trap / L"named-engine";
-    const std::filesystem::path target = trap / L"named-target-engine";
-    const DWORD attributes = GetFileAttributesW(vek::test::long_form(named).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+    const auto [named, target, shown] = vek::test::named_folder_link(VEK_LINK_TRAP_DIR, L"engine");
+    if (!shown)
         GTEST_SKIP() << "no folder link in the fixture: the platform shows none";
     aged_file(target / L"old.bak", 72h);
     aged_file(target / L"sub" / L"old.tmp", 72h);

@@ -295,11 +295,8 @@ TEST_F(FolderRun, AMissingFolderEndsNormallyWithNothingFound) {
 // A picked folder that is a link (under Wine, the profile's Documents is one)
 // is walked through it; the log and the details keep the path as picked.
 TEST_F(FolderRun, APickedFolderThatIsALinkIsWalkedThroughIt) {
-    const std::filesystem::path trap = VEK_LINK_TRAP_DIR;
-    const std::filesystem::path link = trap / L"named-window";
-    const std::filesystem::path target = trap / L"named-target-window";
-    const DWORD attributes = ::GetFileAttributesW(long_form(link).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+    const auto [link, target, shown] = named_folder_link(VEK_LINK_TRAP_DIR, L"window");
+    if (!shown)
         GTEST_SKIP() << "no folder link in the fixture: the platform shows none";
     write_file(target / L"a.tmp", 100);
     write_file(target / L"sub" / L"b.bak", 200);

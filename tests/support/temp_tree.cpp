@@ -138,6 +138,17 @@ bool entry_exists(const std::filesystem::path &path) {
     return GetFileAttributesW(long_form(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+bool is_shown_as_link(const std::filesystem::path &path) {
+    const DWORD attributes = GetFileAttributesW(long_form(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+FolderLink named_folder_link(const std::filesystem::path &trap, const std::wstring &user) {
+    FolderLink named{trap / (L"named-" + user), trap / (L"named-target-" + user), false};
+    named.shown = is_shown_as_link(named.link);
+    return named;
+}
+
 std::vector<std::wstring> list_names(const std::filesystem::path &folder) {
     std::vector<std::wstring> names;
     WIN32_FIND_DATAW data;

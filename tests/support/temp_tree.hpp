@@ -43,6 +43,17 @@ void set_age(const std::filesystem::path &path, std::chrono::seconds age);
 
 // Existence without following links (Win32 attributes).
 bool entry_exists(const std::filesystem::path &path);
+// Whether the entry's own attributes show a link (a reparse point), as Wine
+// shows a Unix link to a folder.
+bool is_shown_as_link(const std::filesystem::path &path);
+
+// A link to a folder that link-trap.sh makes in `trap` for one test program
+// (named-<user> -> named-target-<user>), so that none cleans another's.
+struct FolderLink {
+    std::filesystem::path link, target;
+    bool shown; // the platform shows the link as one
+};
+FolderLink named_folder_link(const std::filesystem::path &trap, const std::wstring &user);
 
 // The names in `folder` (without . and ..) in the order the system lists them;
 // empty when it cannot be listed.
