@@ -10,10 +10,10 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cwctype>
 #include <atomic>
 #include <set>
 #include <chrono>
+#include <cwctype>
 #include <thread>
 
 #include <gtest/gtest.h>
