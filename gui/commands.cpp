@@ -101,8 +101,8 @@ void details(MainWindow &window) {
                L"Xem Chi Tiết");
         return;
     }
-    window.services.show_details(window.hwnd, window.details, window.last_bytes, window.last_files,
-                                 window.last_in_use, window.last_denied);
+    window.services.show_details(window.hwnd, window.details, window.last_bytes,
+                                     window.last_files, window.last_in_use, window.last_denied);
 }
 
 struct ToolRow {

@@ -13,7 +13,7 @@ struct RecycleBinInfo {
     std::int64_t item_count = 0;
 };
 
-RecycleBinInfo query_recycle_bin(); // all drives; {0, 0} when the shell refuses
-bool empty_recycle_bin();           // all drives, no confirmation, progress or sound
+RecycleBinInfo query_recycle_bin();     // all drives; {0, 0} when the shell refuses
+bool empty_recycle_bin();               // all drives, no confirmation, progress or sound
 
 } // namespace vek::utils
