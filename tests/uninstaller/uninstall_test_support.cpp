@@ -35,6 +35,10 @@ std::filesystem::path installed_programs() {
     return L"C:\\Apps\\Varuvid-installed";
 }
 
+std::filesystem::path uninstall_outside() {
+    return VEK_UNINSTALL_OUTSIDE;
+}
+
 Installation::Installation(std::filesystem::path folder, std::vector<std::wstring> programs)
     : folder_(std::move(folder)) {
     if (!entry_exists(folder_)) {
@@ -83,7 +87,7 @@ std::filesystem::path shell_folder(int csidl) {
     return buffer;
 }
 
-InstallationTraces::InstallationTraces() {
+InstallationTraces::InstallationTraces(MachineKey machine_key) {
     for (int csidl : {CSIDL_DESKTOPDIRECTORY, CSIDL_COMMON_DESKTOPDIRECTORY})
         for (const wchar_t *name : {L"VEK Varuvid.lnk", L"VEK Varuvid CLI.lnk"})
             shortcuts_.push_back(shell_folder(csidl) / name);
@@ -95,8 +99,9 @@ InstallationTraces::InstallationTraces() {
         write_text(shortcut, "shortcut");
     write_text(users_own_file(), "the user's own notes");
     write_string(HKEY_LOCAL_MACHINE, UNINSTALL_KEY, L"DisplayName", L"VEK Varuvid");
-    write_string(HKEY_LOCAL_MACHINE, (std::wstring(UNINSTALL_KEY) + L"\\Details").c_str(),
-                 L"Version", L"1.0");
+    if (machine_key == MachineKey::with_sub_key)
+        write_string(HKEY_LOCAL_MACHINE, (std::wstring(UNINSTALL_KEY) + L"\\Details").c_str(),
+                     L"Version", L"1.0");
     write_string(HKEY_CURRENT_USER, UNINSTALL_KEY, L"DisplayName", L"VEK Varuvid");
 }
 
@@ -132,6 +137,10 @@ bool InstallationTraces::machine_key_exists() const {
 
 bool InstallationTraces::user_key_exists() const {
     return key_exists(HKEY_CURRENT_USER, UNINSTALL_KEY);
+}
+
+std::wstring InstallationTraces::machine_key_name() {
+    return std::wstring(L"HKEY_LOCAL_MACHINE\\") + UNINSTALL_KEY;
 }
 
 std::wstring value_text(const std::optional<RegistryValue> &value) {

@@ -14,9 +14,24 @@
 namespace vek::test {
 namespace {
 
+using uninstall::DeferredStart;
 using uninstall::FolderVerdict;
 using uninstall::UninstallOutcome;
 using uninstall::UninstallWindow;
+
+// The steps done in a folder of the programs alone: all of it goes.
+UninstallOutcome everything_removed(const std::wstring &folder) {
+    UninstallOutcome outcome;
+    outcome.install_dir = folder;
+    outcome.verdict = FolderVerdict::installation;
+    outcome.steps.shortcuts_deleted = outcome.steps.entries_deleted = true;
+    outcome.folder.run = true;
+    for (const wchar_t *name : uninstall::PROGRAM_FILES)
+        outcome.folder.programs.push_back({folder + L"\\" + name, uninstall::ProgramState::removed});
+    outcome.folder.programs.back().state = uninstall::ProgramState::removal_pending;
+    outcome.folder.pending_file = outcome.folder.programs.back().path;
+    return outcome;
+}
 
 // The client area as 0xRRGGBB values, read back from the window's surface.
 struct Picture {
@@ -99,7 +114,10 @@ protected:
                 events_.push_back(L"run");
                 return outcome_;
             },
-            [this](const std::wstring &folder) { events_.push_back(L"remove " + folder); },
+            [this](const UninstallOutcome &outcome) {
+                events_.push_back(L"remove " + outcome.folder.pending_file);
+                return start_;
+            },
             [this](HWND owner, const std::wstring &text, const std::wstring &title, UINT flags) {
                 events_.push_back(L"box");
                 messages_.push_back({owner, text, title, flags, IsWindow(owner) != FALSE});
@@ -122,7 +140,8 @@ protected:
     }
 
     static std::unique_ptr<uninstall::GdiplusSession> gdiplus_;
-    UninstallOutcome outcome_{L"C:\\Apps\\Varuvid", FolderVerdict::installation};
+    UninstallOutcome outcome_ = everything_removed(L"C:\\Apps\\Varuvid");
+    DeferredStart start_ = DeferredStart::started;
     std::vector<std::wstring> events_;
     std::vector<MessageCall> messages_;
     std::unique_ptr<UninstallWindow> window_;
@@ -240,7 +259,8 @@ TEST_F(UninstallWindowTest, OtherCommandsDoNothing) {
 
 TEST_F(UninstallWindowTest, UninstallRunsTheStepsReportsSuccessThenRemovesTheFolderAndCloses) {
     click(uninstall::IDC_UNINSTALL);
-    EXPECT_EQ(events_, (std::vector<std::wstring>{L"run", L"box", L"remove C:\\Apps\\Varuvid"}));
+    EXPECT_EQ(events_, (std::vector<std::wstring>{
+                           L"run", L"box", L"remove C:\\Apps\\Varuvid\\vek-uninstall.exe"}));
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_EQ(messages_[0].owner, hwnd_);
     EXPECT_TRUE(messages_[0].owner_alive);
@@ -252,7 +272,10 @@ TEST_F(UninstallWindowTest, UninstallRunsTheStepsReportsSuccessThenRemovesTheFol
 }
 
 TEST_F(UninstallWindowTest, AFolderThatIsNoInstallationIsNamedAndKept) {
-    outcome_ = {L"C:\\Users\\me\\Downloads", FolderVerdict::own_folder};
+    outcome_ = {};
+    outcome_.install_dir = L"C:\\Users\\me\\Downloads";
+    outcome_.verdict = FolderVerdict::own_folder;
+    outcome_.steps.shortcuts_deleted = outcome_.steps.entries_deleted = true;
     click(uninstall::IDC_UNINSTALL);
     EXPECT_EQ(events_, (std::vector<std::wstring>{L"run", L"box"}));
     ASSERT_EQ(messages_.size(), 1u);
@@ -265,6 +288,20 @@ TEST_F(UninstallWindowTest, AFolderThatIsNoInstallationIsNamedAndKept) {
               L"xóa.");
     EXPECT_EQ(messages_[0].title, L"Gỡ cài đặt VEK Varuvid");
     EXPECT_EQ(messages_[0].flags, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
+    EXPECT_EQ(window_->hwnd(), nullptr);
+}
+
+TEST_F(UninstallWindowTest, AFailedStartOfTheRemovalIsToldInASecondBox) {
+    start_ = DeferredStart::failed;
+    click(uninstall::IDC_UNINSTALL);
+    EXPECT_EQ(events_, (std::vector<std::wstring>{
+                           L"run", L"box", L"remove C:\\Apps\\Varuvid\\vek-uninstall.exe", L"box"}));
+    ASSERT_EQ(messages_.size(), 2u);
+    EXPECT_EQ(messages_[1].owner, hwnd_);
+    EXPECT_EQ(messages_[1].text, L"Không thể bắt đầu xóa tệp gỡ cài đặt, tệp vẫn còn tại:\n"
+                                 L"C:\\Apps\\Varuvid\\vek-uninstall.exe");
+    EXPECT_EQ(messages_[1].title, L"Gỡ cài đặt VEK Varuvid");
+    EXPECT_EQ(messages_[1].flags, static_cast<UINT>(MB_OK | MB_ICONWARNING));
     EXPECT_EQ(window_->hwnd(), nullptr);
 }
 
