@@ -30,8 +30,8 @@ std::wstring final_path(HANDLE handle) {
 // The folder as the system resolves it, or empty with the error.
 std::wstring folder_final_path(const std::wstring &folder, DWORD &error) {
     const unique_file_handle handle(CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES, SHARE_ALL,
-                                                nullptr, OPEN_EXISTING,
-                                                FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+                                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                                                nullptr));
     if (!handle) {
         error = GetLastError();
         return {};
@@ -52,8 +52,7 @@ class ProgramFileHandle {
 public:
     ProgramFileHandle(const std::wstring &path, DWORD access)
         : handle_(CreateFileW(path.c_str(), access, SHARE_ALL, nullptr, OPEN_EXISTING,
-                              FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
-                              nullptr)),
+                              FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr)),
           open_error_(handle_ ? ERROR_SUCCESS : GetLastError()) {}
 
     [[nodiscard]] DWORD open_error() const { return open_error_; }
@@ -87,8 +86,7 @@ private:
 ProgramFile settle_program_file(const std::wstring &path, const std::wstring &folder_final,
                                 const wchar_t *name, bool delete_now) {
     ProgramFile program{path};
-    const DWORD access =
-        FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | (delete_now ? DELETE : 0);
+    const DWORD access = FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | (delete_now ? DELETE : 0);
     const ProgramFileHandle file(path, access);
     if (const DWORD error = file.open_error(); error != ERROR_SUCCESS) {
         const bool gone = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
@@ -106,7 +104,8 @@ ProgramFile settle_program_file(const std::wstring &path, const std::wstring &fo
         return program;
     }
     const DWORD blocking = delete_now ? BLOCKING_BITS_NOW : BLOCKING_BITS_DEFERRED;
-    if ((entry.attributes & blocking) && !set_attributes(file.get(), entry.attributes & ~blocking)) {
+    if ((entry.attributes & blocking) &&
+        !set_attributes(file.get(), entry.attributes & ~blocking)) {
         program.state = ProgramState::failed;
         program.error = GetLastError();
         return program;

@@ -20,7 +20,7 @@ constexpr std::size_t LONGEST_PROGRAM_NAME = 19;
 enum class ProgramState {
     absent,
     removed,
-    removal_pending, // the running uninstaller: the deferred command deletes it
+    removal_pending,  // the running uninstaller: the deferred command deletes it
     not_a_plain_file, // a link, a folder or a device by that name: kept
     failed,
 };
@@ -46,7 +46,9 @@ struct FolderRemoval {
     // Whether anything is left for the deferred command.
     [[nodiscard]] bool needs_deferred_command() const { return !pending_file.empty(); }
     // Whether the deferred command removes the folder after the pending file.
-    [[nodiscard]] bool removes_folder() const { return run && !holds_other_entries && !programs_left(); }
+    [[nodiscard]] bool removes_folder() const {
+        return run && !holds_other_entries && !programs_left();
+    }
 };
 
 // How an entry opened without following links looks on its handle.

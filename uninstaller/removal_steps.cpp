@@ -90,7 +90,8 @@ void remove_start_menu_folders(StepReport &report) {
         // Goes only when empty: a file of the user's keeps it, as it should.
         if (RemoveDirectoryW(folder.c_str()))
             report.shortcuts_deleted = true;
-        else if (const DWORD error = GetLastError(); !is_absent(error) && error != ERROR_DIR_NOT_EMPTY)
+        else if (const DWORD error = GetLastError();
+                 !is_absent(error) && error != ERROR_DIR_NOT_EMPTY)
             report.not_deleted.push_back(folder);
     }
 }
@@ -167,10 +168,9 @@ std::wstring deferred_removal_parameters(const std::wstring &pending_file,
         tries += L" & (if exist " + dir + L" if not exist " + file + L" rmdir " + dir + L")";
         waited_for = dir;
     }
-    tries += L" & (if exist " + waited_for + L" " + quoted(ping_program) +
-             L" -n 2 127.0.0.1 >nul)";
-    return L"/d /e:on /v:off /c for /l %i in (1,1," + std::to_wstring(DEFERRED_TRIES) +
-           L") do (" + tries + L")";
+    tries += L" & (if exist " + waited_for + L" " + quoted(ping_program) + L" -n 2 127.0.0.1 >nul)";
+    return L"/d /e:on /v:off /c for /l %i in (1,1," + std::to_wstring(DEFERRED_TRIES) + L") do (" +
+           tries + L")";
 }
 
 DeferredStart start_deferred_removal(const UninstallOutcome &outcome) {

@@ -28,7 +28,8 @@ constexpr const wchar_t *FOLDER_HOLDS_OTHERS =
     L"Thư mục cài đặt được giữ lại vì còn chứa các tệp khác:";
 constexpr const wchar_t *FOLDER_KEPT = L"Vì vậy thư mục cài đặt được giữ lại:";
 
-constexpr const wchar_t *PROGRAMS_KEPT_IN = L"Các tệp chương trình vẫn được giữ nguyên trong thư mục:";
+constexpr const wchar_t *PROGRAMS_KEPT_IN =
+    L"Các tệp chương trình vẫn được giữ nguyên trong thư mục:";
 constexpr const wchar_t *FOLDER_UNKNOWN =
     L"Không xác định được thư mục cài đặt nên các tệp chương trình vẫn được giữ nguyên.";
 
@@ -98,9 +99,9 @@ void add_steps(Paragraphs &box, const StepReport &steps) {
 }
 
 void add_refused_folder(Paragraphs &box, const UninstallOutcome &outcome) {
-    const auto reason = std::find_if(
-        REFUSAL_REASONS.begin(), REFUSAL_REASONS.end(),
-        [&](const RefusalReason &row) { return row.verdict == outcome.verdict; });
+    const auto reason =
+        std::find_if(REFUSAL_REASONS.begin(), REFUSAL_REASONS.end(),
+                     [&](const RefusalReason &row) { return row.verdict == outcome.verdict; });
     if (reason == REFUSAL_REASONS.end()) {
         box.add(FOLDER_UNKNOWN);
         return;

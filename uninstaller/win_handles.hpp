@@ -73,8 +73,8 @@ using unique_registry_key = unique_resource<registry_key_traits>;
 using unique_file_handle = unique_resource<file_handle_traits>;
 using unique_find_handle = unique_resource<find_handle_traits>;
 using unique_task_string = unique_resource<task_memory_traits>; // SHGetKnownFolderPath
-using unique_memory_dc = unique_resource<memory_dc_traits>;      // CreateCompatibleDC
-using unique_screen_dc = unique_resource<screen_dc_traits>;      // GetDC(nullptr)
+using unique_memory_dc = unique_resource<memory_dc_traits>;     // CreateCompatibleDC
+using unique_screen_dc = unique_resource<screen_dc_traits>;     // GetDC(nullptr)
 
 // An object selected into a device context until the guard goes.
 class select_guard {

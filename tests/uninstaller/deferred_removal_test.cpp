@@ -51,8 +51,8 @@ protected:
     DeferredRemoval() {
         make_dirs(folder_);
         make_dirs(sibling_);
-        EXPECT_TRUE(CopyFileW((installed_programs() / L"vek-uninstall.exe").c_str(),
-                              file().c_str(), FALSE));
+        EXPECT_TRUE(CopyFileW((installed_programs() / L"vek-uninstall.exe").c_str(), file().c_str(),
+                              FALSE));
         running_.emplace(file());
     }
 

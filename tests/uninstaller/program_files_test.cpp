@@ -32,9 +32,9 @@ void PrintTo(const PlainCase &c, std::ostream *out) {
 class PlainFile : public ::testing::TestWithParam<PlainCase> {};
 
 TEST_P(PlainFile, OnlyAFileOfTheFolderItselfUnderItsName) {
-    EXPECT_EQ(uninstall::is_plain_file_in(GetParam().entry, L"\\\\?\\C:\\Apps\\VEK",
-                                          L"vek-cleaner.exe"),
-              GetParam().plain);
+    EXPECT_EQ(
+        uninstall::is_plain_file_in(GetParam().entry, L"\\\\?\\C:\\Apps\\VEK", L"vek-cleaner.exe"),
+        GetParam().plain);
 }
 
 constexpr DWORD FILE = FILE_ATTRIBUTE_ARCHIVE;
@@ -76,9 +76,8 @@ class ProgramFolder : public ::testing::Test {
 protected:
     std::filesystem::path folder() const { return dir_.path(); }
     std::filesystem::path in(const wchar_t *name) const { return dir_ / name; }
-    void install(const std::vector<const wchar_t *> &names = {L"vek-cleaner.exe",
-                                                                L"vek-cleaner-cli.exe",
-                                                                L"vek-uninstall.exe"}) const {
+    void install(const std::vector<const wchar_t *> &names = {
+                     L"vek-cleaner.exe", L"vek-cleaner-cli.exe", L"vek-uninstall.exe"}) const {
         for (const wchar_t *name : names)
             ASSERT_TRUE(CopyFileW((installed_programs() / name).c_str(), in(name).c_str(), FALSE))
                 << GetLastError();
@@ -138,9 +137,9 @@ TEST_F(ProgramFolder, AMissingProgramIsAbsentAndNoFailure) {
 TEST_F(ProgramFolder, ProtectionBitsDoNotStopTheRemoval) {
     install();
     ASSERT_TRUE(SetFileAttributesW(in(L"vek-cleaner.exe").c_str(), FILE_ATTRIBUTE_READONLY));
-    ASSERT_TRUE(SetFileAttributesW(in(L"vek-uninstall.exe").c_str(),
-                                   FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
-                                       FILE_ATTRIBUTE_SYSTEM));
+    ASSERT_TRUE(SetFileAttributesW(in(L"vek-uninstall.exe").c_str(), FILE_ATTRIBUTE_READONLY |
+                                                                         FILE_ATTRIBUTE_HIDDEN |
+                                                                         FILE_ATTRIBUTE_SYSTEM));
     const FolderRemoval removal = remove();
     EXPECT_EQ(program(removal, L"vek-cleaner.exe").state, ProgramState::removed);
     EXPECT_FALSE(entry_exists(in(L"vek-cleaner.exe")));
@@ -177,8 +176,8 @@ TEST_F(ProgramFolder, AFolderByAProgramsNameIsNoProgramAndKeepsItsFiles) {
 
 TEST_F(ProgramFolder, ARenamedUninstallerIsNoneOfTheProgramsAndStays) {
     install();
-    ASSERT_TRUE(CopyFileW(in(L"vek-uninstall.exe").c_str(), in(L"vek-uninstall (1).exe").c_str(),
-                          FALSE));
+    ASSERT_TRUE(
+        CopyFileW(in(L"vek-uninstall.exe").c_str(), in(L"vek-uninstall (1).exe").c_str(), FALSE));
     const FolderRemoval removal = remove(L"vek-uninstall (1).exe");
     EXPECT_EQ(program(removal, L"vek-uninstall.exe").state, ProgramState::removed);
     EXPECT_TRUE(removal.pending_file.empty());

@@ -75,7 +75,8 @@ TEST_P(WindowFontChoice, TakesTheFirstFamilyTheSystemHasAndDrawsWithIt) {
     const FontCase &c = GetParam();
     const std::wstring system_face = SomeFamilies::system_gui_face();
     ASSERT_FALSE(system_face.empty());
-    const SomeFamilies families(c.segoe, c.generic, c.gui_face == L"system" ? system_face : c.gui_face);
+    const SomeFamilies families(c.segoe, c.generic,
+                                c.gui_face == L"system" ? system_face : c.gui_face);
 
     uninstall::WindowFont chosen = uninstall::make_font(FontRole::title, families);
 

@@ -42,9 +42,9 @@ TEST_P(SilentUninstall, RunsEveryStepAndTheFolderGoesWithoutAWindow) {
     if (!GetParam().fake_timeout)
         without_fake_timeout();
     const std::string name = GetParam().name;
-    const Installation installation(L"C:\\Apps\\Varuvid " + std::wstring(name.begin(), name.end()),
-                                    {L"vek-uninstall.exe", L"vek-cleaner.exe",
-                                     L"vek-cleaner-cli.exe"});
+    const Installation installation(
+        L"C:\\Apps\\Varuvid " + std::wstring(name.begin(), name.end()),
+        {L"vek-uninstall.exe", L"vek-cleaner.exe", L"vek-cleaner-cli.exe"});
     const PathValues paths(installation.folder());
     RunningProgram program(installation.uninstaller(), GetParam().arguments);
     expect_exit_code(program, 0u);
@@ -247,9 +247,8 @@ TEST_F(UninstallProgram, WithoutAFontForSegoeUiTheWindowStillShowsItsTexts) {
     {
         // Wine reads the mapping when a process starts: taken away only for
         // this start, and back before the window is looked at.
-        const RegistryValueOverride no_segoe(HKEY_CURRENT_USER,
-                                             L"Software\\Wine\\Fonts\\Replacements",
-                                             L"Segoe UI", std::nullopt);
+        const RegistryValueOverride no_segoe(
+            HKEY_CURRENT_USER, L"Software\\Wine\\Fonts\\Replacements", L"Segoe UI", std::nullopt);
         program.emplace(installation.uninstaller(), L"");
         window = wait_for_window(program->id(), UNINSTALLER_CLASS);
     }
@@ -303,7 +302,7 @@ struct KeptCase {
     const char *name;
     std::function<std::wstring()> folder;
     std::vector<std::wstring> programs;
-    std::wstring decoy;      // empty: none
+    std::wstring decoy;       // empty: none
     bool decoy_empty = false; // a plain rmdir would take it
 };
 

@@ -121,12 +121,12 @@ INSTANTIATE_TEST_SUITE_P(
                     L"không bị xóa:\nC:\\Apps\\VEK\\vek-cleaner-cli.exe\n\n"
                     L"Vì vậy thư mục cài đặt được giữ lại:\nC:\\Apps\\VEK",
                 TITLE, WARNING},
-        BoxCase{"ProtectedFolder",
-                Outcome(L"C:\\Users\\me\\Downloads", FolderVerdict::own_folder)
-                    .deleted(false, true),
-                L"Các mục gỡ cài đặt của VEK Varuvid đã được xóa.\n\n" + KEPT_IN +
-                    L"C:\\Users\\me\\Downloads\n\n" + NOT_OURS,
-                TITLE, INFORMATION},
+        BoxCase{
+            "ProtectedFolder",
+            Outcome(L"C:\\Users\\me\\Downloads", FolderVerdict::own_folder).deleted(false, true),
+            L"Các mục gỡ cài đặt của VEK Varuvid đã được xóa.\n\n" + KEPT_IN +
+                L"C:\\Users\\me\\Downloads\n\n" + NOT_OURS,
+            TITLE, INFORMATION},
         BoxCase{"DriveRoot", Outcome(L"V:\\", FolderVerdict::drive_root).deleted(false, false),
                 KEPT_IN + L"V:\\\n\n" + NOT_OURS, TITLE, INFORMATION},
         BoxCase{"PercentInTheName",
@@ -170,15 +170,12 @@ TEST(SilentExitCode, IsZeroOnlyWhenEveryProgramIsGoneOrGoing) {
     };
     const Row rows[] = {
         {"Started", Outcome(L"C:\\Apps\\VEK"), DeferredStart::started, 0},
-        {"FolderKeptForOtherFiles", Outcome(L"C:\\Tools").other_files(), DeferredStart::started,
-         0},
-        {"AStepFailed", Outcome(L"C:\\Apps\\VEK").not_deleted(HKLM_KEY), DeferredStart::started,
-         0},
+        {"FolderKeptForOtherFiles", Outcome(L"C:\\Tools").other_files(), DeferredStart::started, 0},
+        {"AStepFailed", Outcome(L"C:\\Apps\\VEK").not_deleted(HKLM_KEY), DeferredStart::started, 0},
         {"StartFailed", Outcome(L"C:\\Apps\\VEK"), DeferredStart::failed, 3},
         {"ProgramInUse", Outcome(L"C:\\Apps\\VEK").program(0, ProgramState::failed),
          DeferredStart::started, 3},
-        {"UninstallerIsALink",
-         Outcome(L"C:\\Apps\\VEK").program(2, ProgramState::not_a_plain_file),
+        {"UninstallerIsALink", Outcome(L"C:\\Apps\\VEK").program(2, ProgramState::not_a_plain_file),
          DeferredStart::not_needed, 3},
         {"Refused", Outcome(L"C:\\Users\\me\\Downloads", FolderVerdict::own_folder),
          DeferredStart::not_needed, 2},

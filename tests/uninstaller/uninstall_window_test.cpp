@@ -27,7 +27,8 @@ UninstallOutcome everything_removed(const std::wstring &folder) {
     outcome.steps.shortcuts_deleted = outcome.steps.entries_deleted = true;
     outcome.folder.run = true;
     for (const wchar_t *name : uninstall::PROGRAM_FILES)
-        outcome.folder.programs.push_back({folder + L"\\" + name, uninstall::ProgramState::removed});
+        outcome.folder.programs.push_back(
+            {folder + L"\\" + name, uninstall::ProgramState::removed});
     outcome.folder.programs.back().state = uninstall::ProgramState::removal_pending;
     outcome.folder.pending_file = outcome.folder.programs.back().path;
     return outcome;
@@ -259,8 +260,8 @@ TEST_F(UninstallWindowTest, OtherCommandsDoNothing) {
 
 TEST_F(UninstallWindowTest, UninstallRunsTheStepsReportsSuccessThenRemovesTheFolderAndCloses) {
     click(uninstall::IDC_UNINSTALL);
-    EXPECT_EQ(events_, (std::vector<std::wstring>{
-                           L"run", L"box", L"remove C:\\Apps\\Varuvid\\vek-uninstall.exe"}));
+    EXPECT_EQ(events_, (std::vector<std::wstring>{L"run", L"box",
+                                                  L"remove C:\\Apps\\Varuvid\\vek-uninstall.exe"}));
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_EQ(messages_[0].owner, hwnd_);
     EXPECT_TRUE(messages_[0].owner_alive);
@@ -294,8 +295,9 @@ TEST_F(UninstallWindowTest, AFolderThatIsNoInstallationIsNamedAndKept) {
 TEST_F(UninstallWindowTest, AFailedStartOfTheRemovalIsToldInASecondBox) {
     start_ = DeferredStart::failed;
     click(uninstall::IDC_UNINSTALL);
-    EXPECT_EQ(events_, (std::vector<std::wstring>{
-                           L"run", L"box", L"remove C:\\Apps\\Varuvid\\vek-uninstall.exe", L"box"}));
+    EXPECT_EQ(events_,
+              (std::vector<std::wstring>{L"run", L"box",
+                                         L"remove C:\\Apps\\Varuvid\\vek-uninstall.exe", L"box"}));
     ASSERT_EQ(messages_.size(), 2u);
     EXPECT_EQ(messages_[1].owner, hwnd_);
     EXPECT_EQ(messages_[1].text, L"Không thể bắt đầu xóa tệp gỡ cài đặt, tệp vẫn còn tại:\n"
