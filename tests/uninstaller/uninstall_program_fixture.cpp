@@ -97,4 +97,13 @@ HWND UninstallProgram::press_uninstall(const RunningProgram &program, MessageBox
     return box;
 }
 
+MessageBoxView UninstallProgram::uninstall_in_the_window(RunningProgram &program) {
+    MessageBoxView view;
+    const HWND box = press_uninstall(program, view);
+    if (box)
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    expect_exit_code(program, 0u);
+    return view;
+}
+
 } // namespace vek::test

@@ -62,6 +62,8 @@ protected:
     // Waits for the program's window, presses its uninstall button and reads
     // the message box that comes, which stays open.
     static HWND press_uninstall(const RunningProgram &program, MessageBoxView &view);
+    // The same, then answers the box; the program ends with 0.
+    static MessageBoxView uninstall_in_the_window(RunningProgram &program);
 
     // Runs without a timeout.exe anywhere, as under Wine 8.
     void without_fake_timeout() { timeout_.reset(); }

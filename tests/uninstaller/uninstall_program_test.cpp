@@ -174,17 +174,13 @@ INSTANTIATE_TEST_SUITE_P(TimeoutExe, WindowedUninstall, ::testing::Values(true, 
 TEST_F(UninstallProgram, WindowNamesAnEntryThatStayed) {
     const Installation installation(L"C:\\Apps\\VEK Varuvid");
     RunningProgram program(installation.uninstaller(), L"");
-    MessageBoxView view;
-    const HWND box = press_uninstall(program, view);
-    ASSERT_NE(box, nullptr);
+    const MessageBoxView view = uninstall_in_the_window(program);
     EXPECT_EQ(view.title, L"Gỡ cài đặt VEK Varuvid");
     EXPECT_EQ(view.text, L"Các lối tắt và mục gỡ cài đặt của VEK Varuvid đã được xóa.\n\n"
                          L"Không thể xóa các mục sau:\n" +
                              InstallationTraces::machine_key_name() +
                              L"\n\nCác tệp chương trình và thư mục cài đặt của VEK Varuvid đã "
                              L"được xóa.");
-    PostMessageW(box, WM_COMMAND, IDOK, 0);
-    expect_exit_code(program, 0u);
     expect_folder_goes_soon(program, installation.folder());
 }
 
@@ -196,16 +192,12 @@ TEST_F(UninstallProgram, WindowTellsTheFolderStaysForTheFilesItHolds) {
     users.write(installation.folder() / L"Báo cáo.docx", "the user's report");
     const PathValues paths(installation.folder());
     RunningProgram program(installation.uninstaller(), L"");
-    MessageBoxView view;
-    const HWND box = press_uninstall(program, view);
-    ASSERT_NE(box, nullptr);
+    const MessageBoxView view = uninstall_in_the_window(program);
     EXPECT_EQ(view.title, L"Gỡ cài đặt thành công");
     EXPECT_EQ(view.text, L"Các lối tắt và mục gỡ cài đặt của VEK Varuvid đã được xóa.\n\n"
                          L"Các tệp chương trình của VEK Varuvid đã được xóa.\n\n"
                          L"Thư mục cài đặt được giữ lại vì còn chứa các tệp khác:\n"
                          L"C:\\Apps\\Other");
-    PostMessageW(box, WM_COMMAND, IDOK, 0);
-    expect_exit_code(program, 0u);
 
     EXPECT_TRUE(wait_until([&] { return !entry_exists(installation.uninstaller()); }, 12s));
     EXPECT_TRUE(wait_for_its_commands(program));
@@ -221,9 +213,7 @@ TEST_F(UninstallProgram, WindowTellsAFolderWhoseNameEndsInABlankIsKept) {
     Installation installation(L"C:\\Apps\\VEK ", {L"vek-uninstall.exe", L"vek-cleaner-cli.exe"});
     const FolderSnapshot before = snapshot(installation.folder());
     RunningProgram program(installation.uninstaller(), L"");
-    MessageBoxView view;
-    const HWND box = press_uninstall(program, view);
-    ASSERT_NE(box, nullptr);
+    const MessageBoxView view = uninstall_in_the_window(program);
     EXPECT_EQ(view.title, L"Gỡ cài đặt VEK Varuvid");
     EXPECT_NE(view.text.find(L"Các tệp chương trình vẫn được giữ nguyên trong thư mục:\n"
                              L"C:\\Apps\\VEK \n\n"
@@ -231,8 +221,6 @@ TEST_F(UninstallProgram, WindowTellsAFolderWhoseNameEndsInABlankIsKept) {
                              L"xóa."),
               std::wstring::npos)
         << view.text;
-    PostMessageW(box, WM_COMMAND, IDOK, 0);
-    expect_exit_code(program, 0u);
     EXPECT_FALSE(is_removing(program));
     EXPECT_EQ(snapshot(installation.folder()), before);
     EXPECT_TRUE(entry_exists(sibling.folder()));
