@@ -1,5 +1,6 @@
 // What the uninstaller tells from what its steps did: the box after the
 // steps and the silent form's exit code.
+#include "outcome_builder.hpp"
 #include "uninstall_report.hpp"
 
 #include <gtest/gtest.h>
@@ -18,46 +19,6 @@ constexpr const wchar_t *HKLM_KEY =
     L"HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\VEKCleaner";
 constexpr UINT INFORMATION = MB_OK | MB_ICONINFORMATION;
 constexpr UINT WARNING = MB_OK | MB_ICONWARNING;
-
-// What an uninstall of the folder did, built up one fact at a time.
-class Outcome {
-public:
-    explicit Outcome(std::wstring folder, FolderVerdict verdict = FolderVerdict::installation) {
-        outcome_.install_dir = std::move(folder);
-        outcome_.verdict = verdict;
-        outcome_.steps.shortcuts_deleted = true;
-        outcome_.steps.entries_deleted = true;
-        if (!uninstall::removes_programs(verdict))
-            return;
-        outcome_.folder.run = true;
-        for (const wchar_t *name : uninstall::PROGRAM_FILES)
-            outcome_.folder.programs.push_back(
-                {outcome_.install_dir + L"\\" + name, ProgramState::removed});
-        outcome_.folder.programs[2].state = ProgramState::removal_pending;
-        outcome_.folder.pending_file = outcome_.folder.programs[2].path;
-    }
-    Outcome &deleted(bool shortcuts, bool entries) {
-        outcome_.steps.shortcuts_deleted = shortcuts;
-        outcome_.steps.entries_deleted = entries;
-        return *this;
-    }
-    Outcome &not_deleted(std::wstring name) {
-        outcome_.steps.not_deleted.push_back(std::move(name));
-        return *this;
-    }
-    Outcome &program(std::size_t index, ProgramState state) {
-        outcome_.folder.programs[index].state = state;
-        return *this;
-    }
-    Outcome &other_files() {
-        outcome_.folder.holds_other_entries = true;
-        return *this;
-    }
-    operator const UninstallOutcome &() const { return outcome_; }
-
-private:
-    UninstallOutcome outcome_;
-};
 
 struct BoxCase {
     const char *name;

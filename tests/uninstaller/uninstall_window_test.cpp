@@ -1,6 +1,7 @@
 // The uninstaller's window in this process under Xvfb, its actions replaced
 // by recording ones: its pixels read back, its buttons pressed, its commands.
 #include "gdiplus_session.hpp"
+#include "outcome_builder.hpp"
 #include "uninstall_look.hpp"
 #include "uninstall_window.hpp"
 
@@ -18,21 +19,6 @@ using uninstall::DeferredStart;
 using uninstall::FolderVerdict;
 using uninstall::UninstallOutcome;
 using uninstall::UninstallWindow;
-
-// The steps done in a folder of the programs alone: all of it goes.
-UninstallOutcome everything_removed(const std::wstring &folder) {
-    UninstallOutcome outcome;
-    outcome.install_dir = folder;
-    outcome.verdict = FolderVerdict::installation;
-    outcome.steps.shortcuts_deleted = outcome.steps.entries_deleted = true;
-    outcome.folder.run = true;
-    for (const wchar_t *name : uninstall::PROGRAM_FILES)
-        outcome.folder.programs.push_back(
-            {folder + L"\\" + name, uninstall::ProgramState::removed});
-    outcome.folder.programs.back().state = uninstall::ProgramState::removal_pending;
-    outcome.folder.pending_file = outcome.folder.programs.back().path;
-    return outcome;
-}
 
 // The client area as 0xRRGGBB values, read back from the window's surface.
 struct Picture {
@@ -141,7 +127,7 @@ protected:
     }
 
     static std::unique_ptr<uninstall::GdiplusSession> gdiplus_;
-    UninstallOutcome outcome_ = everything_removed(L"C:\\Apps\\Varuvid");
+    UninstallOutcome outcome_ = Outcome(L"C:\\Apps\\Varuvid");
     DeferredStart start_ = DeferredStart::started;
     std::vector<std::wstring> events_;
     std::vector<MessageCall> messages_;
@@ -273,10 +259,7 @@ TEST_F(UninstallWindowTest, UninstallRunsTheStepsReportsSuccessThenRemovesTheFol
 }
 
 TEST_F(UninstallWindowTest, AFolderThatIsNoInstallationIsNamedAndKept) {
-    outcome_ = {};
-    outcome_.install_dir = L"C:\\Users\\me\\Downloads";
-    outcome_.verdict = FolderVerdict::own_folder;
-    outcome_.steps.shortcuts_deleted = outcome_.steps.entries_deleted = true;
+    outcome_ = Outcome(L"C:\\Users\\me\\Downloads", FolderVerdict::own_folder);
     click(uninstall::IDC_UNINSTALL);
     EXPECT_EQ(events_, (std::vector<std::wstring>{L"run", L"box"}));
     ASSERT_EQ(messages_.size(), 1u);
