@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <optional>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,7 +58,7 @@ TEST_P(FolderRule, OnlyTheProgramsGoAndTheFolderOnlyWhenEmpty) {
     RunningProgram program(installation.uninstaller(), L"/S");
     expect_exit_code(program, c.exit_code);
     expect_steps_done();
-    // As before this rule: edited beside a cleaner.
+    // Beside a cleaner the folder leaves the Path values, whatever else it holds.
     expect_path_values_edited(paths);
     EXPECT_TRUE(wait_for_its_commands(program));
 
@@ -169,10 +169,9 @@ TEST_F(UninstallProgram, ACleanerInUseStaysAndTheExitCodeSaysSo) {
 // command interpreter takes for vek-cleaner-cli.exe in it: nothing is touched.
 TEST_F(UninstallProgram, AFolderTooLongForTheCommandKeepsEverything) {
     const TempDir parent(L"C:\\Apps");
-    std::filesystem::path folder = parent.path();
-    while (folder.wstring().size() < 240)
-        folder /= L"thư-mục-rất-dài";
-    folder = folder.wstring().substr(0, 240);
+    std::wstring path = parent.path().wstring() + L"\\thư-mục-rất-dài-";
+    path.append(240 - path.size(), L'x');
+    const std::filesystem::path folder = path;
     make_dirs(folder);
     for (const auto &[from, to] : {std::pair{L"vek-uninstall.exe", L"u.exe"},
                                    std::pair{L"vek-cleaner-cli.exe", L"vek-cleaner-cli.exe"}})
