@@ -1,7 +1,8 @@
 // Quick scans and cleans of vek-cleaner-cli.exe, and its Recycle Bin choice.
 // A quick clean empties the prefix's Recycle Bin and cleans its temporary and
-// cache folders, so these tests hold the wine_prefix_state lock; the child's
-// own temporary folder is a tree of the test's, whose files are known.
+// cache folders, so these tests hold the known_folders and recycle_bin locks;
+// the child's own temporary folder is a tree of the test's, whose files are
+// known.
 #include "cli_test_support.hpp"
 #include "expected_output.hpp"
 #include "temp_tree.hpp"
