@@ -186,7 +186,7 @@ TEST_F(ProgramFolder, ARenamedUninstallerIsNoneOfTheProgramsAndStays) {
 }
 
 TEST(ProgramLink, AUnixLinkByAProgramsNameIsNotFollowed) {
-    const std::filesystem::path folder = L"C:\\Apps\\Program-link";
+    const std::filesystem::path folder = L"C:\\Apps\\Lone-link";
     const std::filesystem::path target = uninstall_outside() / L"tool.exe";
     if (!entry_exists(folder / L"vek-cleaner-cli.exe"))
         GTEST_SKIP() << "no Unix link in the fixture: the platform makes none";

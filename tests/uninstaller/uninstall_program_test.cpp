@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "process_runner.hpp"
+#include "test_locks.hpp"
 #include "window_pixels.hpp"
 
 #include <algorithm>
@@ -228,7 +229,10 @@ TEST_F(UninstallProgram, WindowTellsAFolderWhoseNameEndsInABlankIsKept) {
 
 // Without a font standing in for "Segoe UI" GDI+ has no family of that name
 // and no generic sans-serif one: the window still draws every caption.
-TEST_F(UninstallProgram, WithoutAFontForSegoeUiTheWindowStillShowsItsTexts) {
+class WindowWithoutSegoeUi : public UninstallProgram {};
+
+TEST_F(WindowWithoutSegoeUi, StillShowsEveryText) {
+    require_lock("system_settings");
     const Installation installation(L"C:\\Apps\\VEK Varuvid");
     HWND window = nullptr;
     std::optional<RunningProgram> program;
