@@ -2,6 +2,7 @@
 
 #include "process_runner.hpp"
 #include "temp_tree.hpp"
+#include "test_locks.hpp"
 
 #include <knownfolders.h>
 #include <shlobj.h>
@@ -88,6 +89,8 @@ std::filesystem::path shell_folder(int csidl) {
 }
 
 InstallationTraces::InstallationTraces(MachineKey machine_key) {
+    require_lock("path_values");   // the uninstall entries
+    require_lock("known_folders"); // the shortcuts on both Desktops and Start menus
     for (int csidl : {CSIDL_DESKTOPDIRECTORY, CSIDL_COMMON_DESKTOPDIRECTORY})
         for (const wchar_t *name : {L"VEK Varuvid.lnk", L"VEK Varuvid CLI.lnk"})
             shortcuts_.push_back(shell_folder(csidl) / name);
@@ -154,6 +157,7 @@ std::wstring value_text(const std::optional<RegistryValue> &value) {
 PathValues::PathValues(const std::filesystem::path &folder)
     : saved_machine_(HKEY_LOCAL_MACHINE, MACHINE_ENVIRONMENT, L"Path"),
       saved_user_(HKEY_CURRENT_USER, L"Environment", L"Path") {
+    require_lock("path_values");
     const auto machine_value = machine();
     machine_before_ = value_text(machine_value);
     // The uninstaller also drops empty entries: the expected value must have none.
@@ -195,6 +199,7 @@ std::vector<std::wstring> FakeTimeout::calls() const {
 
 RunningProgram::RunningProgram(const std::filesystem::path &program,
                                const std::wstring &arguments) {
+    require_lock("display"); // its window, its boxes, its broadcast of the changed Path
     std::wstring command_line = quote_argument(program.wstring());
     if (!arguments.empty())
         command_line += L" " + arguments;

@@ -2,6 +2,7 @@
 // by recording ones: its pixels read back, its buttons pressed, its commands.
 #include "gdiplus_session.hpp"
 #include "outcome_builder.hpp"
+#include "test_locks.hpp"
 #include "uninstall_look.hpp"
 #include "uninstall_window.hpp"
 
@@ -96,6 +97,7 @@ protected:
     static void TearDownTestSuite() { gdiplus_.reset(); }
 
     void SetUp() override {
+        require_lock("display");
         window_ = std::make_unique<UninstallWindow>(uninstall::UninstallActions{
             [this] {
                 events_.push_back(L"run");
