@@ -101,8 +101,8 @@ void details(MainWindow &window) {
                L"Xem Chi Tiết");
         return;
     }
-    window.services.show_details(window.hwnd, window.details, window.last_bytes,
-                                     window.last_files, window.last_in_use, window.last_denied);
+    window.services.show_details(window.hwnd, window.details, window.last_bytes, window.last_files,
+                                 window.last_in_use, window.last_denied);
 }
 
 struct ToolRow {
@@ -236,14 +236,27 @@ void MainWindow::on_empty_recycle_bin() {
                                   L").\nBạn có chắc chắn muốn dọn sạch thùng rác vĩnh viễn không?";
     if (!confirmed(*this, question.c_str(), L"Xác Nhận Dọn Thùng Rác"))
         return;
-    if (services.empty_recycle_bin()) {
+    // The bin itself tells what went: the shell's success can leave items in it.
+    const utils::RecycleBinEmptying emptying =
+        utils::empty_and_recheck(bin, services.empty_recycle_bin, services.query_recycle_bin);
+    const auto emptied_count = static_cast<std::uint64_t>(emptying.emptied.item_count);
+    const auto emptied_bytes = static_cast<std::uint64_t>(emptying.emptied.total_bytes);
+    if (emptying.complete()) {
         append_log(L"[THÙNG RÁC] Đã dọn sạch thùng rác thành công!");
-        update_status(count, bytes, L"Đã làm trống thùng rác");
+        update_status(emptied_count, emptied_bytes, L"Đã làm trống thùng rác");
         inform(*this, L"Đã dọn sạch thùng rác thành công!", L"Thành Công");
-    } else {
-        append_log(L"[THÙNG RÁC] Không thể làm trống thùng rác.");
-        services.message_box(hwnd, L"Không thể làm trống thùng rác.", L"Lỗi", MB_ICONERROR);
+        return;
     }
+    const std::wstring failure = L"Không thể làm trống thùng rác: còn " +
+                                 std::to_wstring(emptying.left.item_count) + L" tệp (" +
+                                 utils::from_utf8(utils::format_size(
+                                     static_cast<std::uint64_t>(emptying.left.total_bytes))) +
+                                 L") chưa được xoá.";
+    append_log(L"[THÙNG RÁC] " + failure);
+    // The header shows what did go.
+    if (emptied_count > 0)
+        update_status(emptied_count, emptied_bytes, L"Đã làm trống một phần thùng rác");
+    services.message_box(hwnd, failure, L"Lỗi", MB_ICONERROR);
 }
 
 } // namespace vek::gui
