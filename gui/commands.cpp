@@ -2,6 +2,7 @@
 // without a row do nothing; the notification code is not looked at.
 // Everything here runs on the GUI thread, the tools included.
 #include "main_window.hpp"
+#include "picked_folder.hpp"
 
 #include "vek/format_size.hpp"
 #include "vek/text.hpp"
@@ -48,17 +49,6 @@ void clean(MainWindow &window) {
         window.start_module_run(true);
 }
 
-// Some shells cut a longer path at the buffer's end and still answer success.
-// A path that fills the buffer is used only when it names the chosen item
-// again; a shorter one was not cut, and is used even when it parses to
-// another item of the same folder, as the Desktop and Documents items do.
-bool fits_whole(PCIDLIST_ABSOLUTE item, const wchar_t (&path)[MAX_PATH]) {
-    if (std::wstring_view(path).size() < MAX_PATH - 1)
-        return true;
-    const win::unique_item_id_list again(::ILCreateFromPathW(path));
-    return again && ::ILIsEqual(item, again.get());
-}
-
 void scan_folder(MainWindow &window) {
     // The new dialog style needs an apartment on this thread.
     const win::com_apartment apartment;
@@ -69,20 +59,26 @@ void scan_folder(MainWindow &window) {
     const win::unique_item_id_list item(window.services.browse_for_folder(info));
     if (!item)
         return;
-    wchar_t path[MAX_PATH] = {};
-    if (!::SHGetPathFromIDListW(item.get(), path))
+    const PickedFolder picked = read_picked_folder(item.get());
+    if (picked.verdict == PickedPathVerdict::none)
         return;
-    if (!fits_whole(item.get(), path))
+    if (picked.verdict == PickedPathVerdict::too_long) {
+        inform(window,
+               L"Đường dẫn của thư mục đã chọn quá dài (từ 259 ký tự trở lên) và có thể đã bị cắt "
+               L"ngắn, nên thư mục này không được quét hay dọn dẹp.\nVui lòng chọn một thư mục có "
+               L"đường dẫn ngắn hơn.",
+               L"Đường Dẫn Quá Dài");
         return;
+    }
     const int answer = window.services.message_box(
         window.hwnd,
         L"Bạn muốn [QUÉT XEM THỬ] hay [DỌN DẸP NGAY]?\n\nNhấn 'Yes' để Quét Xem Thử\nNhấn 'No' "
         L"để Dọn Dẹp Ngay",
         L"Lựa Chọn Thao Tác", MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDYES)
-        window.start_folder_run(path, false);
+        window.start_folder_run(picked.path, false);
     else if (answer == IDNO)
-        window.start_folder_run(path, true);
+        window.start_folder_run(picked.path, true);
 }
 
 void clear_log(MainWindow &window) {
