@@ -50,8 +50,6 @@ TEST(RestartExplorer, EndsExplorerPausesAndStartsItAgain) {
     EXPECT_GE(started[0], before + 490 * TICKS_PER_MS);
 }
 
-// How the end of Explorer went decides; Explorer is started again in every
-// case but the one where the shell cannot find it.
 struct ExplorerCase {
     const char *what;
     Ending ending;
@@ -72,23 +70,6 @@ vek::tools::detail::SystemCommands commands_for(const ExplorerCase &c, FakeComma
     if (c.ending == Ending::exit_non_zero)
         fakes.exit_with(c.exit_code);
     return system;
-}
-
-TEST(RestartExplorer, IsDoneOnlyWhenExplorerWasEndedOrAbsentAndStartedAgain) {
-    for (const ExplorerCase &c : EXPLORER_CASES) {
-        SCOPED_TRACE(c.what);
-        FakeCommands fakes;
-        const auto system = commands_for(c, fakes);
-        const StartedExplorers explorers;
-
-        const ToolResult result = detail::restart_explorer(system);
-
-        EXPECT_EQ(result.ok, c.ok);
-        EXPECT_EQ(result.message, c.ok ? RESTARTED : NOT_RESTARTED);
-        const bool found = c.ending != Ending::not_found;
-        EXPECT_EQ(fakes.commands(), found ? Lines{TASKKILL} : Lines{});
-        EXPECT_EQ(explorers.wait_for(found ? 1 : 0).size(), found ? 1u : 0u);
-    }
 }
 
 // This process alone sees `folder` as its local application data folder: the
@@ -151,26 +132,38 @@ TEST(RebuildIconCache, DeletesTheCacheFilesOfTheLocalAppDataFolder) {
     EXPECT_GE(started[0], before + 1090 * TICKS_PER_MS);
 }
 
-// The cache files are deleted in every case; the result says whether
-// Explorer, which holds them open while it runs, was ended and started again.
-TEST(RebuildIconCache, IsDoneOnlyWhenExplorerWasEndedOrAbsentAndStartedAgain) {
+// How the end of Explorer went decides, for both tools; Explorer is started
+// again in every case but the one where the shell cannot find it, and the
+// icon cache is deleted in every case.
+TEST(ExplorerTools, AreDoneOnlyWhenExplorerWasEndedOrAbsentAndStartedAgain) {
     TempDir local;
     const LocalAppDataOverride user(local.path());
-    for (const ExplorerCase &c : EXPLORER_CASES) {
-        SCOPED_TRACE(c.what);
-        write_file(local / L"IconCache.db");
-        FakeCommands fakes;
-        const auto system = commands_for(c, fakes);
-        const StartedExplorers explorers;
+    const struct {
+        const char *name;
+        ToolResult (*run)(const vek::tools::detail::SystemCommands &);
+        const std::wstring &done, &failed;
+        bool deletes_cache;
+    } tools[] = {
+        {"restart_explorer", detail::restart_explorer, RESTARTED, NOT_RESTARTED, false},
+        {"rebuild_icon_cache", detail::rebuild_icon_cache, REBUILT, NOT_REBUILT, true},
+    };
+    for (const auto &tool : tools) {
+        for (const ExplorerCase &c : EXPLORER_CASES) {
+            SCOPED_TRACE(std::string(tool.name) + ": " + c.what);
+            write_file(local / L"IconCache.db");
+            FakeCommands fakes;
+            const auto system = commands_for(c, fakes);
+            const StartedExplorers explorers;
 
-        const ToolResult result = detail::rebuild_icon_cache(system);
+            const ToolResult result = tool.run(system);
 
-        EXPECT_EQ(result.ok, c.ok);
-        EXPECT_EQ(result.message, c.ok ? REBUILT : NOT_REBUILT);
-        EXPECT_FALSE(entry_exists(local / L"IconCache.db"));
-        const bool found = c.ending != Ending::not_found;
-        EXPECT_EQ(fakes.commands(), found ? Lines{TASKKILL} : Lines{});
-        EXPECT_EQ(explorers.wait_for(found ? 1 : 0).size(), found ? 1u : 0u);
+            EXPECT_EQ(result.ok, c.ok);
+            EXPECT_EQ(result.message, c.ok ? tool.done : tool.failed);
+            const bool found = c.ending != Ending::not_found;
+            EXPECT_EQ(fakes.commands(), found ? Lines{TASKKILL} : Lines{});
+            EXPECT_EQ(explorers.wait_for(found ? 1 : 0).size(), found ? 1u : 0u);
+            EXPECT_EQ(entry_exists(local / L"IconCache.db"), !tool.deletes_cache);
+        }
     }
 }
 
