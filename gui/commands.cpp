@@ -2,6 +2,7 @@
 // without a row do nothing; the notification code is not looked at.
 // Everything here runs on the GUI thread, the tools included.
 #include "main_window.hpp"
+#include "picked_folder.hpp"
 
 #include "vek/format_size.hpp"
 #include "vek/text.hpp"
@@ -48,17 +49,6 @@ void clean(MainWindow &window) {
         window.start_module_run(true);
 }
 
-// Some shells cut a longer path at the buffer's end and still answer success.
-// A path that fills the buffer is used only when it names the chosen item
-// again; a shorter one was not cut, and is used even when it parses to
-// another item of the same folder, as the Desktop and Documents items do.
-bool fits_whole(PCIDLIST_ABSOLUTE item, const wchar_t (&path)[MAX_PATH]) {
-    if (std::wstring_view(path).size() < MAX_PATH - 1)
-        return true;
-    const win::unique_item_id_list again(::ILCreateFromPathW(path));
-    return again && ::ILIsEqual(item, again.get());
-}
-
 void scan_folder(MainWindow &window) {
     // The new dialog style needs an apartment on this thread.
     const win::com_apartment apartment;
@@ -69,20 +59,26 @@ void scan_folder(MainWindow &window) {
     const win::unique_item_id_list item(window.services.browse_for_folder(info));
     if (!item)
         return;
-    wchar_t path[MAX_PATH] = {};
-    if (!::SHGetPathFromIDListW(item.get(), path))
+    const PickedFolder picked = read_picked_folder(item.get());
+    if (picked.verdict == PickedPathVerdict::none)
         return;
-    if (!fits_whole(item.get(), path))
+    if (picked.verdict == PickedPathVerdict::too_long) {
+        inform(window,
+               L"Đường dẫn của thư mục đã chọn quá dài (từ 259 ký tự trở lên) và có thể đã bị cắt "
+               L"ngắn, nên thư mục này không được quét hay dọn dẹp.\nVui lòng chọn một thư mục có "
+               L"đường dẫn ngắn hơn.",
+               L"Đường Dẫn Quá Dài");
         return;
+    }
     const int answer = window.services.message_box(
         window.hwnd,
         L"Bạn muốn [QUÉT XEM THỬ] hay [DỌN DẸP NGAY]?\n\nNhấn 'Yes' để Quét Xem Thử\nNhấn 'No' "
         L"để Dọn Dẹp Ngay",
         L"Lựa Chọn Thao Tác", MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDYES)
-        window.start_folder_run(path, false);
+        window.start_folder_run(picked.path, false);
     else if (answer == IDNO)
-        window.start_folder_run(path, true);
+        window.start_folder_run(picked.path, true);
 }
 
 void clear_log(MainWindow &window) {
@@ -101,8 +97,8 @@ void details(MainWindow &window) {
                L"Xem Chi Tiết");
         return;
     }
-    window.services.show_details(window.hwnd, window.details, window.last_bytes,
-                                     window.last_files, window.last_in_use, window.last_denied);
+    window.services.show_details(window.hwnd, window.details, window.last_bytes, window.last_files,
+                                 window.last_in_use, window.last_denied);
 }
 
 struct ToolRow {
@@ -236,14 +232,27 @@ void MainWindow::on_empty_recycle_bin() {
                                   L").\nBạn có chắc chắn muốn dọn sạch thùng rác vĩnh viễn không?";
     if (!confirmed(*this, question.c_str(), L"Xác Nhận Dọn Thùng Rác"))
         return;
-    if (services.empty_recycle_bin()) {
+    // The bin itself tells what went: the shell's success can leave items in it.
+    const utils::RecycleBinEmptying emptying =
+        utils::empty_and_recheck(bin, services.empty_recycle_bin, services.query_recycle_bin);
+    const auto emptied_count = static_cast<std::uint64_t>(emptying.emptied.item_count);
+    const auto emptied_bytes = static_cast<std::uint64_t>(emptying.emptied.total_bytes);
+    if (emptying.complete()) {
         append_log(L"[THÙNG RÁC] Đã dọn sạch thùng rác thành công!");
-        update_status(count, bytes, L"Đã làm trống thùng rác");
+        update_status(emptied_count, emptied_bytes, L"Đã làm trống thùng rác");
         inform(*this, L"Đã dọn sạch thùng rác thành công!", L"Thành Công");
-    } else {
-        append_log(L"[THÙNG RÁC] Không thể làm trống thùng rác.");
-        services.message_box(hwnd, L"Không thể làm trống thùng rác.", L"Lỗi", MB_ICONERROR);
+        return;
     }
+    const std::wstring failure = L"Không thể làm trống thùng rác: còn " +
+                                 std::to_wstring(emptying.left.item_count) + L" tệp (" +
+                                 utils::from_utf8(utils::format_size(
+                                     static_cast<std::uint64_t>(emptying.left.total_bytes))) +
+                                 L") chưa được xoá.";
+    append_log(L"[THÙNG RÁC] " + failure);
+    // The header shows what did go.
+    if (emptied_count > 0)
+        update_status(emptied_count, emptied_bytes, L"Đã làm trống một phần thùng rác");
+    services.message_box(hwnd, failure, L"Lỗi", MB_ICONERROR);
 }
 
 } // namespace vek::gui

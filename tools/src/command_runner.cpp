@@ -1,8 +1,11 @@
 #include "vek/tools/command_runner.hpp"
 
+#include "system_commands.hpp"
+
 #include "vek/unique.hpp"
 
 #include <windows.h>
+#include <shellapi.h>
 
 #include <cstdio>
 #include <memory>
@@ -22,7 +25,8 @@ constexpr int CAPTURE_CHUNK_CHARS = 256;
 
 } // namespace
 
-bool run_hidden(std::wstring_view command_line) {
+std::optional<unsigned long> run_hidden_for_exit_code(std::wstring_view command_line,
+                                                      unsigned long timeout_ms) {
     // CreateProcessW may write into its command line: it gets a copy of its own.
     std::vector<wchar_t> writable(command_line.begin(), command_line.end());
     writable.push_back(L'\0');
@@ -34,19 +38,22 @@ bool run_hidden(std::wstring_view command_line) {
     PROCESS_INFORMATION info{};
     if (!CreateProcessW(nullptr, writable.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
                         nullptr, nullptr, &startup, &info))
-        return false;
-    win::unique_handle process(info.hProcess);
-    win::unique_handle thread(info.hThread);
+        return std::nullopt;
+    const win::unique_handle process(info.hProcess);
+    const win::unique_handle thread(info.hThread);
 
-    // After a time-out the exit code reads STILL_ACTIVE: the program is left to
-    // run on and the answer is false.
-    WaitForSingleObject(process.get(), RUN_HIDDEN_TIMEOUT_MS);
-    DWORD exit_code = STILL_ACTIVE;
+    // The wait decides, not the code: a program may itself end with 259
+    // (STILL_ACTIVE).
+    if (WaitForSingleObject(process.get(), timeout_ms) != WAIT_OBJECT_0)
+        return std::nullopt;
+    DWORD exit_code = 0;
     if (!GetExitCodeProcess(process.get(), &exit_code))
-        exit_code = STILL_ACTIVE;
-    process.reset();
-    thread.reset();
-    return exit_code == 0;
+        return std::nullopt;
+    return exit_code;
+}
+
+bool run_hidden(std::wstring_view command_line) {
+    return run_hidden_for_exit_code(command_line) == 0ul;
 }
 
 std::wstring run_and_capture(std::wstring_view command) {
@@ -61,5 +68,20 @@ std::wstring run_and_capture(std::wstring_view command) {
         output += chunk;
     return output;
 }
+
+namespace detail {
+
+SystemCommands real_system_commands() {
+    return {[](std::wstring_view command_line) { return run_hidden_for_exit_code(command_line); },
+            run_and_capture,
+            [](std::wstring_view file) {
+                const std::wstring name(file);
+                // Above 32 when the shell started it.
+                return reinterpret_cast<INT_PTR>(ShellExecuteW(
+                           nullptr, L"open", name.c_str(), nullptr, nullptr, SW_SHOWNORMAL)) > 32;
+            }};
+}
+
+} // namespace detail
 
 } // namespace vek::tools

@@ -1,0 +1,39 @@
+// The decision on a picked folder's path, from what the shell wrote into its
+// MAX_PATH buffer and the path rebuilt from the item's own names. Windows fails
+// the call for a longer path, which Wine never does: that row is shown here.
+#include "picked_folder.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using vek::gui::judge_picked_path;
+using vek::gui::PickedPathVerdict;
+
+TEST(JudgePickedPath, APathThatFillsTheBufferIsUsedOnlyWhenTheItemsNamesGiveItAgain) {
+    const std::wstring short_path = L"C:\\Users\\Lan\\Desktop\\Thư mục";
+    const std::wstring path_259 = L"C:\\" + std::wstring(256, L'a');
+    const std::wstring path_258 = L"C:\\" + std::wstring(255, L'a');
+    const std::wstring path_300 = L"C:\\" + std::wstring(297, L'a');
+    const struct {
+        const char *what;
+        std::optional<std::wstring> answered, rebuilt;
+        PickedPathVerdict verdict;
+    } cases[] = {
+        {"short", short_path, std::nullopt, PickedPathVerdict::whole},
+        {"258 characters", path_258, std::nullopt, PickedPathVerdict::whole},
+        {"259, rebuilt alike", path_259, path_259, PickedPathVerdict::whole},
+        {"259, cut from a longer one (Wine)", path_259, path_300, PickedPathVerdict::too_long},
+        {"259, names unreadable", path_259, std::nullopt, PickedPathVerdict::too_long},
+        {"259, rebuilt other", path_259, L"C:\\" + std::wstring(256, L'b'),
+         PickedPathVerdict::too_long},
+        {"refused, longer (Windows)", std::nullopt, path_300, PickedPathVerdict::too_long},
+        {"refused, 259 rebuilt", std::nullopt, path_259, PickedPathVerdict::too_long},
+        {"refused, short rebuilt", std::nullopt, short_path, PickedPathVerdict::none},
+        {"no file-system path", std::nullopt, std::nullopt, PickedPathVerdict::none},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(judge_picked_path(c.answered, c.rebuilt), c.verdict) << c.what;
+}
+
+} // namespace
