@@ -2,6 +2,7 @@
 
 #include "prefix_state.hpp"
 #include "temp_tree.hpp"
+#include "test_locks.hpp"
 
 #include <windows.h>
 #include <shellapi.h>
@@ -38,6 +39,7 @@ void take_out_of_trash(const std::wstring &name) {
 } // namespace
 
 void move_to_recycle_bin(const std::filesystem::path &entry) {
+    require_lock("recycle_bin");
     std::wstring from = entry.wstring();
     from.push_back(L'\0'); // a list of names, ended by an empty one
     SHFILEOPSTRUCTW op{};
@@ -58,6 +60,7 @@ std::int64_t recycle_bin_items() {
 }
 
 void start_from_an_empty_bin() {
+    require_lock("recycle_bin");
     for (const std::wstring &name : list_names(trash_folder() / L"files"))
         if (name.rfind(STAYING_PREFIX, 0) == 0)
             take_out_of_trash(name);

@@ -1,6 +1,6 @@
 // The Recycle Bin of the test home: Wine keeps it as the XDG trash under
 // XDG_DATA_HOME, which the run points into the build tree. Tests that fill or
-// empty it change prefix-wide state and hold the wine_prefix_state lock.
+// empty it hold the recycle_bin lock.
 #pragma once
 
 #include <cstdint>

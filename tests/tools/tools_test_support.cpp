@@ -1,5 +1,7 @@
 #include "tools_test_support.hpp"
 
+#include "test_locks.hpp"
+
 #include "vek/tools/command_runner.hpp"
 
 #include <tlhelp32.h>
@@ -133,7 +135,10 @@ bool is_explorer_image(HANDLE process) {
 
 } // namespace
 
-StartedExplorers::StartedExplorers() : since_(now_ticks()), thread_([this] { watch(); }) {}
+StartedExplorers::StartedExplorers() : since_(now_ticks()) {
+    require_lock("explorer");
+    thread_ = std::thread([this] { watch(); });
+}
 
 StartedExplorers::~StartedExplorers() {
     stop_ = true;
