@@ -6,6 +6,7 @@
 #include <shlobj.h>
 #include <shlwapi.h>
 
+#include <string_view>
 #include <vector>
 
 namespace vek::gui {
@@ -66,10 +67,29 @@ std::optional<std::wstring> rebuilt_path(PCIDLIST_ABSOLUTE item) {
     return std::nullopt;
 }
 
+// A drive's folder (X:\...) or a network share's (\\server\share...). Wine
+// answers other texts too: the bare name of an item of the Recycle Bin,
+// "::{...}" for a virtual folder; walked, they would name a folder of the
+// current directory.
+bool is_full_path(std::wstring_view path) {
+    const auto is_letter = [](wchar_t c) {
+        return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
+    };
+    if (path.size() >= 3 && is_letter(path[0]) && path[1] == L':' && path[2] == L'\\')
+        return true;
+    if (path.size() < 3 || path.substr(0, 2) != L"\\\\" || path[2] == L'?' || path[2] == L'.')
+        return false;
+    const std::size_t share = path.find(L'\\', 2);
+    return share != std::wstring_view::npos && share > 2 && share + 1 < path.size() &&
+           path[share + 1] != L'\\';
+}
+
 } // namespace
 
 PickedPathVerdict judge_picked_path(const std::optional<std::wstring> &answered,
                                     const std::optional<std::wstring> &rebuilt) {
+    if (answered && !is_full_path(*answered))
+        return PickedPathVerdict::none;
     if (answered && (answered->size() < WHOLE_PATH_LIMIT || answered == rebuilt))
         return PickedPathVerdict::whole;
     if (answered || (rebuilt && rebuilt->size() >= WHOLE_PATH_LIMIT))

@@ -13,7 +13,7 @@
 namespace vek::gui {
 
 enum class PickedPathVerdict {
-    none,     // the item has no file-system path: nothing is said
+    none,     // the item has no full file-system path: nothing is said
     whole,    // the path may be used
     too_long, // it may have been cut short: refused, and the user is told
 };

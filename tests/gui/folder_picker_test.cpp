@@ -6,9 +6,12 @@
 // prefix's lock.
 #include "run_support.hpp"
 
+#include "prefix_state.hpp"
+#include "recycle_bin.hpp"
 #include "temp_tree.hpp"
 
 #include <shlobj.h>
+#include <shlwapi.h>
 
 namespace vek::test {
 namespace {
@@ -130,6 +133,81 @@ TEST_F(FolderPicker, AWholePathOf259CharactersIsScannedAndALongerOneIsRefusedWit
                 EXPECT_TRUE(logged.empty());
             }
         }
+    }
+}
+
+// The item of the Recycle Bin whose name in the bin is `name`.
+win::unique_item_id_list recycle_bin_item(const std::wstring &name) {
+    win::unique_item_id_list bin;
+    win::com_ptr<IShellFolder> desktop, folder;
+    win::com_ptr<IEnumIDList> items;
+    if (FAILED(::SHGetSpecialFolderLocation(nullptr, CSIDL_BITBUCKET, bin.put())) ||
+        FAILED(::SHGetDesktopFolder(desktop.put())) ||
+        FAILED(desktop.get()->BindToObject(bin.get(), nullptr, IID_IShellFolder,
+                                           reinterpret_cast<void **>(folder.put()))) ||
+        folder.get()->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, items.put()) !=
+            S_OK)
+        return {};
+    for (;;) {
+        PITEMID_CHILD raw = nullptr;
+        if (items.get()->Next(1, &raw, nullptr) != S_OK)
+            return {};
+        const win::unique_item_id_list child(reinterpret_cast<PIDLIST_ABSOLUTE>(raw));
+        STRRET text{};
+        wchar_t shown[MAX_PATH] = {};
+        if (SUCCEEDED(folder.get()->GetDisplayNameOf(raw, SHGDN_INFOLDER, &text)) &&
+            SUCCEEDED(::StrRetToBufW(&text, raw, shown, MAX_PATH)) && shown == name)
+            return win::unique_item_id_list(::ILCombine(bin.get(), raw));
+    }
+}
+
+// Wine answers a path for items that have no folder of their own: the name
+// alone for an item of the Recycle Bin, "::{...}" for virtual folders. Walked,
+// such a path would be the current directory's folder of that name, which the
+// user never picked.
+TEST_F(FolderPicker, AnItemWithoutAFolderOfItsOwnIsNeitherScannedNorCleaned) {
+    const win::com_apartment apartment;
+    start_from_an_empty_bin();
+    const FolderThatStaysInTheBin in_bin;
+    const win::unique_item_id_list bin_item = recycle_bin_item(in_bin.name());
+    ASSERT_TRUE(bin_item) << "the trashed folder is not among the bin's items";
+    win::unique_item_id_list network, printers;
+    ASSERT_EQ(::SHGetSpecialFolderLocation(nullptr, CSIDL_NETWORK, network.put()), S_OK);
+    ASSERT_EQ(::SHGetSpecialFolderLocation(nullptr, CSIDL_PRINTERS, printers.put()), S_OK);
+
+    // A folder of the bin item's name, with junk, where a relative path would lead.
+    const TempDir working;
+    const std::filesystem::path junk = working / in_bin.name() / L"old.bak";
+    write_file(junk, 100);
+    set_age(junk, std::chrono::hours(72));
+    const CurrentDirectoryOverride in_working(working.path());
+
+    const struct {
+        const char *what;
+        PCIDLIST_ABSOLUTE item;
+    } items[] = {
+        {"an item of the Recycle Bin", bin_item.get()},
+        {"Network", network.get()},
+        {"Printers", printers.get()},
+    };
+    for (const auto &c : items) {
+        SCOPED_TRACE(c.what);
+        wchar_t answered[MAX_PATH] = {};
+        ASSERT_TRUE(::SHGetPathFromIDListW(c.item, answered))
+            << "Wine no longer answers a path for it";
+        ASSERT_FALSE(answered[0] != L'\\' && answered[1] == L':' && answered[2] == L'\\')
+            << "Wine now answers a full path for it";
+
+        picked = c.item;
+        record.boxes.clear();
+        record.box_answer = IDNO; // clean at once
+        const std::size_t lines = log_lines(window->log_hwnd).size();
+        command(window->hwnd, IDC_SCAN_FOLDER);
+        EXPECT_FALSE(window->worker.joinable());
+        wait_for_run(*window);
+        EXPECT_TRUE(record.boxes.empty());
+        EXPECT_TRUE(lines_after(window->log_hwnd, lines).empty());
+        EXPECT_TRUE(entry_exists(junk));
     }
 }
 

@@ -31,6 +31,22 @@ TEST(JudgePickedPath, APathThatFillsTheBufferIsUsedOnlyWhenTheItemsNamesGiveItAg
         {"refused, 259 rebuilt", std::nullopt, path_259, PickedPathVerdict::too_long},
         {"refused, short rebuilt", std::nullopt, short_path, PickedPathVerdict::none},
         {"no file-system path", std::nullopt, std::nullopt, PickedPathVerdict::none},
+        // Answers that name no folder of their own: walked, they would be taken
+        // relative to the current directory.
+        {"an item of the Recycle Bin (Wine)", L"Old Photos", std::nullopt, PickedPathVerdict::none},
+        {"a virtual folder (Wine)", L"::{208d2c60-3aea-1069-a2d7-08002b30309d}", std::nullopt,
+         PickedPathVerdict::none},
+        {"nested virtual folders",
+         L"::{20d04fe0-3aea-1069-a2d8-08002b30309d}\\::{2227a280-3aea-1069-a2de-08002b30309d}",
+         std::nullopt, PickedPathVerdict::none},
+        {"relative to a drive's current folder", L"C:Temp", std::nullopt, PickedPathVerdict::none},
+        {"rooted on the current drive", L"\\Temp", std::nullopt, PickedPathVerdict::none},
+        {"a device path", L"\\\\?\\C:\\Temp", std::nullopt, PickedPathVerdict::none},
+        {"a drive's root", L"D:\\", std::nullopt, PickedPathVerdict::whole},
+        {"a network share", L"\\\\server\\share\\Thư mục", std::nullopt, PickedPathVerdict::whole},
+        {"a network computer alone", L"\\\\server", std::nullopt, PickedPathVerdict::none},
+        {"a relative name of 259 characters", std::wstring(259, L'a'), std::wstring(259, L'a'),
+         PickedPathVerdict::none},
     };
     for (const auto &c : cases)
         EXPECT_EQ(judge_picked_path(c.answered, c.rebuilt), c.verdict) << c.what;

@@ -30,6 +30,9 @@ public:
     FolderThatStaysInTheBin &operator=(const FolderThatStaysInTheBin &) = delete;
     ~FolderThatStaysInTheBin();
 
+    // Its name, which is also its name in the bin.
+    const std::wstring &name() const { return name_; }
+
 private:
     std::wstring name_;
 };
