@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cwctype>
 #include <utility>
 
@@ -95,6 +96,25 @@ TEST(EnableUltimatePerformance, IsDoneOnlyWhenTheActivationEndedInTimeWithExitCo
         EXPECT_EQ(result.ok, c.ok);
         EXPECT_EQ(result.message, c.message);
     }
+}
+
+// A duplicate that does not end would hold the window's thread: it is given up
+// at the limit, before the fake prints its copy, and the built-in scheme is
+// activated.
+TEST(EnableUltimatePerformance, ADuplicateThatDoesNotEndIsGivenUpAtTheLimit) {
+    vek::test::FakeCommands fakes;
+    fakes.print(L"Power Scheme GUID: " + COPY + L"  (Ultimate Performance)\r\n");
+    const auto system =
+        vek::test::commands_ending(fakes, vek::test::Ending::time_out, L"-duplicatescheme");
+    const auto start = std::chrono::steady_clock::now();
+
+    const ToolResult result = vek::tools::detail::enable_ultimate_performance(system);
+
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+    EXPECT_EQ(fakes.commands(), (Lines{L"powercfg -duplicatescheme " + BUILT_IN,
+                                       L"powercfg /setactive " + BUILT_IN}));
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(result.message, SHORT_MESSAGE);
 }
 
 TEST(DuplicatedSchemeGuid, TakesAGuidOfThirtySixCharactersAfterTheFirstColonAndSpaces) {

@@ -90,6 +90,9 @@ tools::detail::SystemCommands commands_ending(FakeCommands &fakes, Ending ending
         system.run = [](std::wstring_view line) {
             return tools::run_hidden_for_exit_code(line, LIMIT_MS);
         };
+        system.capture = [](std::wstring_view line) {
+            return tools::run_and_capture(line, LIMIT_MS);
+        };
         break;
     case Ending::not_found: {
         auto missing = [](std::wstring_view line) { return L"vek-missing-" + std::wstring(line); };

@@ -76,7 +76,7 @@ private:
 enum class Ending {
     exit_zero,
     exit_non_zero, // the fakes exit with 1
-    time_out,      // the fakes whose line holds the case's match sleep 3 s; the limit is 500 ms
+    time_out,      // the fakes whose line holds the case's match sleep 3 s; the limits are 500 ms
     not_found,     // every program name changed into one that does not exist
 };
 const char *name_of(Ending ending);

@@ -7,21 +7,84 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include <cstdio>
-#include <memory>
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace vek::tools {
 
 namespace {
 
-struct PipeCloser {
-    // Closing waits for the command to end; its exit status is not needed.
-    void operator()(std::FILE *pipe) const noexcept { _pclose(pipe); }
-};
-using unique_pipe = std::unique_ptr<std::FILE, PipeCloser>;
+constexpr DWORD CAPTURE_POLL_MS = 10;
+constexpr DWORD CAPTURE_CHUNK_BYTES = 4096;
 
-constexpr int CAPTURE_CHUNK_CHARS = 256;
+// The command interpreter as the runtime's process pipe names it.
+std::wstring command_interpreter() {
+    const DWORD size = GetEnvironmentVariableW(L"COMSPEC", nullptr, 0);
+    if (size > 1) {
+        std::wstring name(size, L'\0');
+        name.resize(GetEnvironmentVariableW(L"COMSPEC", name.data(), size));
+        if (!name.empty())
+            return name;
+    }
+    return L"cmd.exe";
+}
+
+// The attribute list that lets a new process inherit `handle` alone, so that a
+// process started elsewhere meanwhile cannot hold the pipe open.
+class InheritOnly {
+public:
+    explicit InheritOnly(HANDLE handle) : handle_(handle) {
+        SIZE_T size = 0;
+        InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+        storage_.resize(size);
+        const auto list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(storage_.data());
+        if (!InitializeProcThreadAttributeList(list, 1, 0, &size))
+            return;
+        list_ = list;
+        if (!UpdateProcThreadAttribute(list_, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, &handle_,
+                                       sizeof handle_, nullptr, nullptr)) {
+            DeleteProcThreadAttributeList(list_);
+            list_ = nullptr;
+        }
+    }
+    InheritOnly(const InheritOnly &) = delete;
+    InheritOnly &operator=(const InheritOnly &) = delete;
+    ~InheritOnly() {
+        if (list_)
+            DeleteProcThreadAttributeList(list_);
+    }
+    LPPROC_THREAD_ATTRIBUTE_LIST get() const { return list_; } // null: not made
+
+private:
+    HANDLE handle_;
+    std::vector<unsigned char> storage_;
+    LPPROC_THREAD_ATTRIBUTE_LIST list_ = nullptr;
+};
+
+// What the runtime's text mode does to the line ends.
+std::string without_carriage_returns(const std::string &bytes) {
+    std::string text;
+    text.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        if (bytes[i] != '\r' || i + 1 == bytes.size() || bytes[i + 1] != '\n')
+            text.push_back(bytes[i]);
+    return text;
+}
+
+// Console programs write to a pipe in the OEM code page.
+std::wstring from_oem(const std::string &bytes) {
+    if (bytes.empty())
+        return {};
+    const int size =
+        MultiByteToWideChar(CP_OEMCP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    if (size <= 0)
+        return {};
+    std::wstring text(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_OEMCP, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(),
+                        size);
+    return text;
+}
 
 } // namespace
 
@@ -56,24 +119,68 @@ bool run_hidden(std::wstring_view command_line) {
     return run_hidden_for_exit_code(command_line) == 0ul;
 }
 
-std::wstring run_and_capture(std::wstring_view command) {
-    const std::wstring text(command);
-    // Text mode: the runtime turns the command's CR LF into LF.
-    unique_pipe pipe(_wpopen(text.c_str(), L"r"));
-    if (!pipe)
+std::wstring run_and_capture(std::wstring_view command, unsigned long timeout_ms) {
+    const ULONGLONG deadline = GetTickCount64() + timeout_ms;
+    SECURITY_ATTRIBUTES inheritable{sizeof(inheritable), nullptr, TRUE};
+    HANDLE read_raw = nullptr;
+    HANDLE write_raw = nullptr;
+    if (!CreatePipe(&read_raw, &write_raw, &inheritable, 0))
         return {};
-    std::wstring output;
-    wchar_t chunk[CAPTURE_CHUNK_CHARS];
-    while (std::fgetws(chunk, CAPTURE_CHUNK_CHARS, pipe.get()))
-        output += chunk;
-    return output;
+    const win::unique_handle output(read_raw);
+    win::unique_handle command_output(write_raw);
+    if (!SetHandleInformation(output.get(), HANDLE_FLAG_INHERIT, 0))
+        return {};
+
+    const std::wstring interpreter = command_interpreter();
+    std::wstring line = L"\"" + interpreter + L"\" /c " + std::wstring(command);
+    const InheritOnly inherit(command_output.get());
+    STARTUPINFOEXW startup{};
+    startup.StartupInfo.cb = sizeof(startup);
+    startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    startup.StartupInfo.hStdOutput = command_output.get();
+    startup.lpAttributeList = inherit.get();
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessW(interpreter.c_str(), line.data(), nullptr, nullptr, TRUE,
+                        CREATE_NO_WINDOW | (inherit.get() ? EXTENDED_STARTUPINFO_PRESENT : 0),
+                        nullptr, nullptr, &startup.StartupInfo, &info))
+        return {};
+    const win::unique_handle process(info.hProcess);
+    const win::unique_handle thread(info.hThread);
+    // The pipe ends once the command and what it started have closed their copies.
+    command_output.reset();
+
+    // A read blocks until output comes: only what is there is read, so that the
+    // limit holds against a command that neither writes nor ends.
+    std::string bytes;
+    char chunk[CAPTURE_CHUNK_BYTES];
+    bool ended = false;
+    while (!ended && bytes.size() < CAPTURE_LIMIT_BYTES && GetTickCount64() < deadline) {
+        DWORD available = 0;
+        if (!PeekNamedPipe(output.get(), nullptr, 0, nullptr, &available, nullptr)) {
+            ended = true;
+        } else if (available == 0) {
+            Sleep(CAPTURE_POLL_MS);
+        } else {
+            const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(
+                {available, sizeof(chunk), CAPTURE_LIMIT_BYTES - bytes.size()}));
+            DWORD got = 0;
+            ended = !ReadFile(output.get(), chunk, wanted, &got, nullptr) || got == 0;
+            bytes.append(chunk, got);
+        }
+    }
+    // Its output closed, the command is about to end; one cut short ends on
+    // its next write, when the pipe goes with this function.
+    const ULONGLONG now = GetTickCount64();
+    if (ended && now < deadline)
+        WaitForSingleObject(process.get(), static_cast<DWORD>(deadline - now));
+    return from_oem(without_carriage_returns(bytes));
 }
 
 namespace detail {
 
 SystemCommands real_system_commands() {
     return {[](std::wstring_view command_line) { return run_hidden_for_exit_code(command_line); },
-            run_and_capture,
+            [](std::wstring_view command) { return run_and_capture(command); },
             [](std::wstring_view file) {
                 const std::wstring name(file);
                 // Above 32 when the shell started it.
