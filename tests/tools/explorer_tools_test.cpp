@@ -132,6 +132,24 @@ TEST(RebuildIconCache, DeletesTheCacheFilesOfTheLocalAppDataFolder) {
     EXPECT_GE(started[0], before + 1090 * TICKS_PER_MS);
 }
 
+// Without the folder the cache files are not even looked for: not refreshed,
+// though Explorer is started again.
+TEST(RebuildIconCache, FailsWhenTheLocalAppDataFolderCannotBeFound) {
+    const LocalAppDataOverride user(L"Q:\\vek-no-such-folder");
+    wchar_t folder[MAX_PATH] = {};
+    ASSERT_TRUE(FAILED(
+        SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder)));
+    FakeCommands fakes;
+    const StartedExplorers explorers;
+
+    const ToolResult result = rebuild_icon_cache();
+
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message, NOT_REBUILT);
+    EXPECT_EQ(fakes.commands(), Lines{TASKKILL});
+    EXPECT_EQ(explorers.wait_for(1).size(), 1u);
+}
+
 // How the end of Explorer went decides, for both tools; Explorer is started
 // again in every case but the one where the shell cannot find it, and the
 // icon cache is deleted in every case.

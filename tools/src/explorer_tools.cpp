@@ -67,12 +67,14 @@ ToolResult rebuild_icon_cache(const SystemCommands &system) {
     const bool ended = end_explorer(system);
     Sleep(AFTER_KILL_PAUSE_MS);
     wchar_t folder[MAX_PATH] = {};
-    if (SUCCEEDED(
-            SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder)))
+    // Without the folder no cache file was even looked for.
+    const bool found = SUCCEEDED(
+        SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder));
+    if (found)
         delete_icon_cache_files(folder);
     Sleep(BEFORE_START_PAUSE_MS);
     const bool started = start_explorer(system);
-    if (!ended || !started)
+    if (!ended || !found || !started)
         return {false, L"Không thể làm mới bộ nhớ đệm Icon & Thumbnail."};
     return {true, L"Đã làm mới bộ nhớ đệm Icon & Thumbnail! Các biểu tượng ứng dụng bị trắng/lỗi "
                   L"đã được sửa hoàn toàn."};

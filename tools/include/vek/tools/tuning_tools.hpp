@@ -73,7 +73,8 @@ ToolResult set_fast_menu(bool enable);
 // --- Explorer -----------------------------------------------------------------
 
 // Both end Explorer, and start it again whatever the end gave; ok only when it
-// was ended (or none ran) and started again.
+// was ended (or none ran) and started again, and for the icon cache when the
+// local application data folder was found.
 ToolResult restart_explorer();
 ToolResult rebuild_icon_cache();
 
