@@ -82,6 +82,19 @@ TEST(RunAndCapture, SilentCommandGivesEmptyText) {
     EXPECT_EQ(run_and_capture(L"runner_probe exit 0"), L"");
 }
 
+// Without COMSPEC the system's interpreter runs, not a cmd.exe of the current
+// directory (here the probe, which would print nothing).
+TEST(RunAndCapture, WithoutComspecRunsTheSystemsInterpreter) {
+    vek::test::TestFolderFirstOnPath path;
+    TempDir planted;
+    ASSERT_TRUE(CopyFileW((vek::test::test_folder() / L"runner_probe.exe").c_str(),
+                          (planted / L"cmd.exe").c_str(), FALSE));
+    const vek::test::CurrentDirectoryOverride in_planted(planted.path());
+    const vek::test::EnvironmentOverride no_comspec(L"COMSPEC", std::nullopt);
+    EXPECT_EQ(run_and_capture(L"runner_probe lines"),
+              std::wstring(300, L'a') + L"\n" + std::wstring(600, L'b') + L"\nend\n");
+}
+
 // A command that never ends would hold the window's thread for good: the
 // capture gives up at its limit with what came before.
 TEST(RunAndCapture, GivesUpAtItsLimitWithWhatCameBefore) {

@@ -18,7 +18,8 @@ namespace {
 constexpr DWORD CAPTURE_POLL_MS = 10;
 constexpr DWORD CAPTURE_CHUNK_BYTES = 4096;
 
-// The command interpreter as the runtime's process pipe names it.
+// The command interpreter as the runtime's process pipe names it; without
+// COMSPEC the system's own, never one of the current directory.
 std::wstring command_interpreter() {
     const DWORD size = GetEnvironmentVariableW(L"COMSPEC", nullptr, 0);
     if (size > 1) {
@@ -27,7 +28,11 @@ std::wstring command_interpreter() {
         if (!name.empty())
             return name;
     }
-    return L"cmd.exe";
+    wchar_t system[MAX_PATH] = {};
+    const UINT length = GetSystemDirectoryW(system, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return L"C:\\Windows\\System32\\cmd.exe";
+    return std::wstring(system, length) + L"\\cmd.exe";
 }
 
 // The attribute list that lets a new process inherit `handle` alone, so that a
