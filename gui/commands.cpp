@@ -15,6 +15,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vek::gui {
 
@@ -30,6 +31,10 @@ bool confirmed(MainWindow &window, const wchar_t *text, const wchar_t *title) {
 
 void inform(MainWindow &window, const std::wstring &text, const wchar_t *title) {
     window.services.message_box(window.hwnd, text, title, MB_ICONINFORMATION);
+}
+
+void show_error(MainWindow &window, const std::wstring &text) {
+    window.services.message_box(window.hwnd, text, L"Lỗi", MB_ICONERROR);
 }
 
 void scan_or_stop(MainWindow &window) {
@@ -106,13 +111,19 @@ struct ToolRow {
     const wchar_t *confirmation; // null: none
     const wchar_t *confirmation_title;
     const wchar_t *before; // null: no line before the call
-    std::wstring (*call)();
+    tools::ToolResult (*call)();
     const wchar_t *tag;
     const wchar_t *box_title; // null: no box
 };
 
-template <tools::DnsPreset preset> std::wstring dns_preset() {
-    return tools::apply_dns_preset(preset).message;
+template <tools::DnsPreset preset> tools::ToolResult dns_preset() {
+    tools::DnsApplyResult result = tools::apply_dns_preset(preset);
+    return {result.ok, std::move(result.message)};
+}
+
+tools::ToolResult trim_memory() {
+    tools::MemoryTrimResult result = tools::trim_memory();
+    return {result.ok, std::move(result.message)};
 }
 
 constexpr std::array<ToolRow, 13> TOOLS{{
@@ -130,45 +141,48 @@ constexpr std::array<ToolRow, 13> TOOLS{{
     {IDC_TOOL_DNS_DHCP, nullptr, nullptr,
      L"[DNS] Đang khôi phục cài đặt DNS mặc định nhà mạng (DHCP)...",
      dns_preset<tools::DNS_PRESET_DHCP>, L"[DNS] ", L"Khôi Phục DNS"},
-    {IDC_TOOL_FLUSH_DNS, nullptr, nullptr, nullptr, [] { return tools::flush_dns().message; },
-     L"[DNS] ", L"Flush DNS Cache"},
+    {IDC_TOOL_FLUSH_DNS, nullptr, nullptr, nullptr, tools::flush_dns, L"[DNS] ",
+     L"Flush DNS Cache"},
     {IDC_TOOL_RESET_NETWORK,
      L"Bạn có chắc chắn muốn Reset Card Mạng & Winsock không?\n\nThao tác này sẽ thiết lập lại "
      L"toàn "
      L"bộ ngăn xếp IP và khôi phục kết nối mạng ổn định.",
      L"Xác Nhận Reset Mạng", L"[MẠNG] Đang thiết lập lại Winsock & TCP/IP stack...",
-     [] { return tools::reset_network_stack().message; }, L"[MẠNG] ", L"Reset Mạng Thành Công"},
+     tools::reset_network_stack, L"[MẠNG] ", L"Reset Mạng Thành Công"},
     {IDC_TOOL_TRIM_MEMORY, nullptr, nullptr,
-     L"[RAM] Đang thu hồi bộ nhớ đệm và tối ưu RAM hệ thống...",
-     [] { return tools::trim_memory().message; }, L"[RAM] ", L"Giải Phóng RAM"},
+     L"[RAM] Đang thu hồi bộ nhớ đệm và tối ưu RAM hệ thống...", trim_memory, L"[RAM] ",
+     L"Giải Phóng RAM"},
     {IDC_TOOL_ULTIMATE_PERFORMANCE, nullptr, nullptr,
      L"[HIỆU NĂNG] Đang mở khóa và kích hoạt Chế độ Nguồn Ultimate Performance...",
-     [] { return tools::enable_ultimate_performance().message; }, L"[HIỆU NĂNG] ",
-     L"Chế Độ Nguồn Hiệu Năng Tối Đa"},
+     tools::enable_ultimate_performance, L"[HIỆU NĂNG] ", L"Chế Độ Nguồn Hiệu Năng Tối Đa"},
     {IDC_TOOL_FAST_MENU, nullptr, nullptr, nullptr,
-     [] { return tools::set_fast_menu(!tools::is_fast_menu_enabled()).message; }, L"[GIAO DIỆN] ",
+     [] { return tools::set_fast_menu(!tools::is_fast_menu_enabled()); }, L"[GIAO DIỆN] ",
      L"Tốc Độ Phản Hồi Menu"},
     {IDC_TOOL_RESTART_EXPLORER, nullptr, nullptr,
-     L"[EXPLORER] Đang khởi động lại Windows Explorer...",
-     [] { return tools::restart_explorer().message; }, L"[EXPLORER] ", nullptr},
+     L"[EXPLORER] Đang khởi động lại Windows Explorer...", tools::restart_explorer, L"[EXPLORER] ",
+     nullptr},
     {IDC_TOOL_REBUILD_ICON_CACHE, nullptr, nullptr,
-     L"[ICON CACHE] Đang xóa bộ nhớ đệm Icon & Thumbnail bị lỗi...",
-     [] { return tools::rebuild_icon_cache().message; }, L"[ICON CACHE] ", L"Khôi Phục Icon"},
-    {IDC_TOOL_TOGGLE_HIBERNATE, nullptr, nullptr, nullptr,
-     [] { return tools::toggle_hibernate().message; }, L"[NGỦ ĐÔNG] ",
+     L"[ICON CACHE] Đang xóa bộ nhớ đệm Icon & Thumbnail bị lỗi...", tools::rebuild_icon_cache,
+     L"[ICON CACHE] ", L"Khôi Phục Icon"},
+    {IDC_TOOL_TOGGLE_HIBERNATE, nullptr, nullptr, nullptr, tools::toggle_hibernate, L"[NGỦ ĐÔNG] ",
      L"Chế Độ Ngủ Đông (Hibernate)"},
 }};
 
-// The message only: a failure is told in it, with the same icon as a success.
+// A failure is told in the message, and shown in the error box: a tool's
+// own title may tell of success ("Reset Mạng Thành Công").
 void run_tool(MainWindow &window, const ToolRow &tool) {
     if (tool.confirmation && !confirmed(window, tool.confirmation, tool.confirmation_title))
         return;
     if (tool.before)
         window.append_log(tool.before);
-    const std::wstring message = tool.call();
-    window.append_log(tool.tag + message);
-    if (tool.box_title)
-        inform(window, message, tool.box_title);
+    const tools::ToolResult result = tool.call();
+    window.append_log(tool.tag + result.message);
+    if (!tool.box_title)
+        return;
+    if (result.ok)
+        inform(window, result.message, tool.box_title);
+    else
+        show_error(window, result.message);
 }
 
 struct CommandRow {
@@ -252,7 +266,7 @@ void MainWindow::on_empty_recycle_bin() {
     // The header shows what did go.
     if (emptied_count > 0)
         update_status(emptied_count, emptied_bytes, L"Đã làm trống một phần thùng rác");
-    services.message_box(hwnd, failure, L"Lỗi", MB_ICONERROR);
+    show_error(*this, failure);
 }
 
 } // namespace vek::gui

@@ -174,7 +174,53 @@ TEST_F(ToolButtons, EachButtonLogsItsLinesAndShowsItsMessageUnderItsTitle) {
     EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t *>(delay->data.data())), L"400");
 }
 
-TEST_F(ToolButtons, TheNetworkResetAsksFirstAndAFailureIsShownLikeASuccess) {
+// A tool that failed says so in its message; its box is the window's error
+// box, never one under a title that tells of success ("Reset Mạng Thành Công").
+TEST_F(ToolButtons, AFailedToolIsShownInTheErrorBox) {
+    const SavedRegistryValue hibernate(HKEY_LOCAL_MACHINE, POWER_KEY, L"HibernateEnabled");
+    write_dword(HKEY_LOCAL_MACHINE, POWER_KEY, L"HibernateEnabled", 0);
+    const std::wstring dns_failed =
+        L"Không thể cập nhật DNS. Vui lòng chạy ứng dụng dưới quyền Administrator!";
+    const struct {
+        int id;
+        std::wstring message;
+    } rows[] = {
+        {gui::IDC_TOOL_DNS_CLOUDFLARE, dns_failed},
+        {gui::IDC_TOOL_DNS_DHCP, dns_failed},
+        {gui::IDC_TOOL_FLUSH_DNS,
+         L"Không thể làm trống bộ nhớ đệm DNS Resolver Cache. Vui lòng chạy "
+         L"ứng dụng dưới quyền Administrator!"},
+        {gui::IDC_TOOL_RESET_NETWORK, L"Không thể thiết lập lại Winsock & IP Stack. Vui lòng chạy "
+                                      L"ứng dụng dưới quyền Administrator!"},
+        {gui::IDC_TOOL_ULTIMATE_PERFORMANCE,
+         L"Không thể kích hoạt Chế độ Nguồn Ultimate Performance. Vui lòng chạy ứng dụng dưới "
+         L"quyền Administrator!"},
+        {gui::IDC_TOOL_REBUILD_ICON_CACHE, L"Không thể làm mới bộ nhớ đệm Icon & Thumbnail."},
+        {gui::IDC_TOOL_TOGGLE_HIBERNATE, L"Không thể BẬT chế độ Ngủ Đông (Hibernate). Vui lòng "
+                                         L"chạy ứng dụng dưới quyền Administrator!"},
+    };
+    fakes.exit_with(1);
+    record.box_answer = IDYES; // the reset's question
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.id);
+        const Lines lines = click(row.id);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back().substr(lines.back().find(L"] ") + 2), row.message);
+        ASSERT_FALSE(record.boxes.empty());
+        const AskedBox &box = record.boxes.back();
+        EXPECT_EQ(box.owner, window->hwnd);
+        EXPECT_EQ(box.text, row.message);
+        EXPECT_EQ(box.title, L"Lỗi");
+        EXPECT_EQ(box.flags, static_cast<UINT>(MB_ICONERROR));
+    }
+    // Without a box of its own, the Explorer restart tells it in the log alone.
+    EXPECT_EQ(click(gui::IDC_TOOL_RESTART_EXPLORER),
+              (Lines{L"[EXPLORER] Đang khởi động lại Windows Explorer...",
+                     L"[EXPLORER] Không thể khởi động lại Windows Explorer."}));
+    EXPECT_TRUE(record.boxes.empty());
+}
+
+TEST_F(ToolButtons, TheNetworkResetAsksFirstAndAFailureIsShownAsOne) {
     record.box_answer = IDNO;
     EXPECT_TRUE(click(gui::IDC_TOOL_RESET_NETWORK).empty());
     ASSERT_EQ(record.boxes.size(), 1u);
@@ -188,10 +234,15 @@ TEST_F(ToolButtons, TheNetworkResetAsksFirstAndAFailureIsShownLikeASuccess) {
     const struct {
         int exit_code;
         const wchar_t *message;
+        const wchar_t *title;
+        UINT flags;
     } cases[] = {
-        {0, L"Đã thiết lập lại (Reset) hoàn toàn Winsock & IP Stack. Mạng đã được tối ưu!"},
-        {1, L"Không thể thiết lập lại Winsock & IP Stack. Vui lòng chạy ứng dụng dưới quyền "
-            L"Administrator!"},
+        {0, L"Đã thiết lập lại (Reset) hoàn toàn Winsock & IP Stack. Mạng đã được tối ưu!",
+         L"Reset Mạng Thành Công", MB_ICONINFORMATION},
+        {1,
+         L"Không thể thiết lập lại Winsock & IP Stack. Vui lòng chạy ứng dụng dưới quyền "
+         L"Administrator!",
+         L"Lỗi", MB_ICONERROR},
     };
     record.box_answer = IDYES;
     for (const auto &c : cases) {
@@ -201,8 +252,8 @@ TEST_F(ToolButtons, TheNetworkResetAsksFirstAndAFailureIsShownLikeASuccess) {
                          std::wstring(L"[MẠNG] ") + c.message}));
         ASSERT_EQ(record.boxes.size(), 2u);
         EXPECT_EQ(record.boxes[1].text, c.message);
-        EXPECT_EQ(record.boxes[1].title, L"Reset Mạng Thành Công");
-        EXPECT_EQ(record.boxes[1].flags, static_cast<UINT>(MB_ICONINFORMATION));
+        EXPECT_EQ(record.boxes[1].title, c.title);
+        EXPECT_EQ(record.boxes[1].flags, c.flags);
     }
     EXPECT_EQ(fakes.commands().size(), 6u);
 }
