@@ -140,7 +140,7 @@ std::wstring run_and_capture(std::wstring_view command, unsigned long timeout_ms
     std::wstring line = L"\"" + interpreter + L"\" /c " + std::wstring(command);
     const InheritOnly inherit(command_output.get());
     STARTUPINFOEXW startup{};
-    startup.StartupInfo.cb = sizeof(startup);
+    startup.StartupInfo.cb = inherit.get() ? sizeof(startup) : sizeof(startup.StartupInfo);
     startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
     startup.StartupInfo.hStdOutput = command_output.get();
     startup.lpAttributeList = inherit.get();
