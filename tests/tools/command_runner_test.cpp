@@ -15,10 +15,15 @@ using vek::test::TempDir;
 using vek::tools::run_and_capture;
 using vek::tools::run_hidden;
 
-// The probe whose process id is in `pid_file`, still running, ended.
-void expect_running_and_end(const std::filesystem::path &pid_file) {
+// The probe whose process id is in `pid_file`.
+vek::win::unique_handle probe_process(const std::filesystem::path &pid_file) {
     const DWORD pid = static_cast<DWORD>(std::stoul(vek::test::read_text(pid_file)));
-    const vek::win::unique_handle probe(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid));
+    return vek::win::unique_handle(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid));
+}
+
+// The probe of `pid_file`, still running, ended.
+void expect_running_and_end(const std::filesystem::path &pid_file) {
+    const vek::win::unique_handle probe = probe_process(pid_file);
     ASSERT_TRUE(probe) << "the probe is gone: " << GetLastError();
     EXPECT_EQ(WaitForSingleObject(probe.get(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
     TerminateProcess(probe.get(), 0);
@@ -123,8 +128,7 @@ TEST(RunAndCapture, StopsReadingPastItsSizeLimit) {
     EXPECT_EQ(output.size(), vek::tools::CAPTURE_LIMIT_BYTES);
     EXPECT_EQ(output, std::wstring(output.size(), L'x'));
     // Its output closed, the probe ends by itself.
-    const DWORD pid = static_cast<DWORD>(std::stoul(vek::test::read_text(pid_file)));
-    const vek::win::unique_handle probe(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid));
+    const vek::win::unique_handle probe = probe_process(pid_file);
     if (probe && WaitForSingleObject(probe.get(), 10000) != WAIT_OBJECT_0) {
         TerminateProcess(probe.get(), 0);
         ADD_FAILURE() << "the probe still writes after the capture closed its output";
