@@ -28,11 +28,11 @@ std::wstring command_interpreter() {
         if (!name.empty())
             return name;
     }
-    wchar_t system[MAX_PATH] = {};
-    const UINT length = GetSystemDirectoryW(system, MAX_PATH);
+    wchar_t folder[MAX_PATH] = {};
+    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
     if (length == 0 || length >= MAX_PATH)
         return L"C:\\Windows\\System32\\cmd.exe";
-    return std::wstring(system, length) + L"\\cmd.exe";
+    return std::wstring(folder, length) + L"\\cmd.exe";
 }
 
 // The attribute list that lets a new process inherit `handle` alone, so that a
@@ -66,6 +66,36 @@ private:
     std::vector<unsigned char> storage_;
     LPPROC_THREAD_ATTRIBUTE_LIST list_ = nullptr;
 };
+
+struct CapturedOutput {
+    std::string bytes;
+    bool ended = false; // every writer closed the pipe
+};
+
+// What comes through `output` until its writers close it, the deadline or
+// CAPTURE_LIMIT_BYTES. A read blocks until output comes: only what is there is
+// read, so that the deadline holds against a command that neither writes nor
+// ends.
+CapturedOutput read_output(HANDLE output, ULONGLONG deadline) {
+    CapturedOutput captured;
+    char chunk[CAPTURE_CHUNK_BYTES];
+    while (!captured.ended && captured.bytes.size() < CAPTURE_LIMIT_BYTES &&
+           GetTickCount64() < deadline) {
+        DWORD available = 0;
+        if (!PeekNamedPipe(output, nullptr, 0, nullptr, &available, nullptr)) {
+            captured.ended = true;
+        } else if (available == 0) {
+            Sleep(CAPTURE_POLL_MS);
+        } else {
+            const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(
+                {available, sizeof(chunk), CAPTURE_LIMIT_BYTES - captured.bytes.size()}));
+            DWORD got = 0;
+            captured.ended = !ReadFile(output, chunk, wanted, &got, nullptr) || got == 0;
+            captured.bytes.append(chunk, got);
+        }
+    }
+    return captured;
+}
 
 // What the runtime's text mode does to the line ends.
 std::string without_carriage_returns(const std::string &bytes) {
@@ -154,31 +184,13 @@ std::wstring run_and_capture(std::wstring_view command, unsigned long timeout_ms
     // The pipe ends once the command and what it started have closed their copies.
     command_output.reset();
 
-    // A read blocks until output comes: only what is there is read, so that the
-    // limit holds against a command that neither writes nor ends.
-    std::string bytes;
-    char chunk[CAPTURE_CHUNK_BYTES];
-    bool ended = false;
-    while (!ended && bytes.size() < CAPTURE_LIMIT_BYTES && GetTickCount64() < deadline) {
-        DWORD available = 0;
-        if (!PeekNamedPipe(output.get(), nullptr, 0, nullptr, &available, nullptr)) {
-            ended = true;
-        } else if (available == 0) {
-            Sleep(CAPTURE_POLL_MS);
-        } else {
-            const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(
-                {available, sizeof(chunk), CAPTURE_LIMIT_BYTES - bytes.size()}));
-            DWORD got = 0;
-            ended = !ReadFile(output.get(), chunk, wanted, &got, nullptr) || got == 0;
-            bytes.append(chunk, got);
-        }
-    }
+    const CapturedOutput captured = read_output(output.get(), deadline);
     // Its output closed, the command is about to end; one cut short ends on
     // its next write, when the pipe goes with this function.
     const ULONGLONG now = GetTickCount64();
-    if (ended && now < deadline)
+    if (captured.ended && now < deadline)
         WaitForSingleObject(process.get(), static_cast<DWORD>(deadline - now));
-    return from_oem(without_carriage_returns(bytes));
+    return from_oem(without_carriage_returns(captured.bytes));
 }
 
 namespace detail {
