@@ -2,8 +2,9 @@
 // of its routes to a folder: the Desktop at the top of the picker and the
 // file-system path below My Computer. A folder of 259 characters comes back
 // whole and is scanned; a longer one comes back cut (Wine) and is refused with
-// a box. The Desktop folders are the profile's, so these tests hold the
-// prefix's lock.
+// a box. Items that Wine answers with no full path (an item of the Recycle
+// Bin, virtual folders) are neither. The Desktop folders are the profile's,
+// and the bin the test home's, so these tests hold their locks.
 #include "run_support.hpp"
 
 #include "prefix_state.hpp"
@@ -192,11 +193,11 @@ TEST_F(FolderPicker, AnItemWithoutAFolderOfItsOwnIsNeitherScannedNorCleaned) {
     };
     for (const auto &c : items) {
         SCOPED_TRACE(c.what);
-        wchar_t answered[MAX_PATH] = {};
-        ASSERT_TRUE(::SHGetPathFromIDListW(c.item, answered))
-            << "Wine no longer answers a path for it";
-        ASSERT_FALSE(answered[0] != L'\\' && answered[1] == L':' && answered[2] == L'\\')
-            << "Wine now answers a full path for it";
+        wchar_t buffer[MAX_PATH] = {};
+        ASSERT_TRUE(::SHGetPathFromIDListW(c.item, buffer)) << "Wine no longer answers a path";
+        const std::wstring answered(buffer);
+        ASSERT_FALSE(answered.size() >= 3 && answered[1] == L':' && answered[2] == L'\\')
+            << "Wine now answers a drive's path";
 
         picked = c.item;
         record.boxes.clear();
