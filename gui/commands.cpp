@@ -113,7 +113,8 @@ struct ToolRow {
     const wchar_t *before; // null: no line before the call
     tools::ToolResult (*call)();
     const wchar_t *tag;
-    const wchar_t *box_title; // null: no box
+    const wchar_t *box_title;                  // null: no box
+    const wchar_t *failed_box_title = nullptr; // null: box_title
 };
 
 template <tools::DnsPreset preset> tools::ToolResult dns_preset() {
@@ -148,7 +149,7 @@ constexpr std::array<ToolRow, 13> TOOLS{{
      L"toàn "
      L"bộ ngăn xếp IP và khôi phục kết nối mạng ổn định.",
      L"Xác Nhận Reset Mạng", L"[MẠNG] Đang thiết lập lại Winsock & TCP/IP stack...",
-     tools::reset_network_stack, L"[MẠNG] ", L"Reset Mạng Thành Công"},
+     tools::reset_network_stack, L"[MẠNG] ", L"Reset Mạng Thành Công", L"Reset Mạng Thất Bại"},
     {IDC_TOOL_TRIM_MEMORY, nullptr, nullptr,
      L"[RAM] Đang thu hồi bộ nhớ đệm và tối ưu RAM hệ thống...", trim_memory, L"[RAM] ",
      L"Giải Phóng RAM"},
@@ -168,8 +169,8 @@ constexpr std::array<ToolRow, 13> TOOLS{{
      L"Chế Độ Ngủ Đông (Hibernate)"},
 }};
 
-// A failure is told in the message, and shown in the error box: a tool's
-// own title may tell of success ("Reset Mạng Thành Công").
+// A failure is told in the message, in the tool's box like a success, but
+// never under a title that tells of success.
 void run_tool(MainWindow &window, const ToolRow &tool) {
     if (tool.confirmation && !confirmed(window, tool.confirmation, tool.confirmation_title))
         return;
@@ -179,10 +180,8 @@ void run_tool(MainWindow &window, const ToolRow &tool) {
     window.append_log(tool.tag + result.message);
     if (!tool.box_title)
         return;
-    if (result.ok)
-        inform(window, result.message, tool.box_title);
-    else
-        show_error(window, result.message);
+    inform(window, result.message,
+           !result.ok && tool.failed_box_title ? tool.failed_box_title : tool.box_title);
 }
 
 struct CommandRow {

@@ -174,9 +174,10 @@ TEST_F(ToolButtons, EachButtonLogsItsLinesAndShowsItsMessageUnderItsTitle) {
     EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t *>(delay->data.data())), L"400");
 }
 
-// A tool that failed says so in its message; its box is the window's error
-// box, never one under a title that tells of success ("Reset Mạng Thành Công").
-TEST_F(ToolButtons, AFailedToolIsShownInTheErrorBox) {
+// A tool that failed says so in its message, in its own box with the
+// information icon like every result, but never under a title that tells of
+// success ("Reset Mạng Thành Công").
+TEST_F(ToolButtons, AFailedToolIsShownInItsBoxButNeverUnderATitleOfSuccess) {
     const SavedRegistryValue hibernate(HKEY_LOCAL_MACHINE, POWER_KEY, L"HibernateEnabled");
     write_dword(HKEY_LOCAL_MACHINE, POWER_KEY, L"HibernateEnabled", 0);
     const std::wstring dns_failed =
@@ -184,20 +185,28 @@ TEST_F(ToolButtons, AFailedToolIsShownInTheErrorBox) {
     const struct {
         int id;
         std::wstring message;
+        const wchar_t *title;
     } rows[] = {
-        {gui::IDC_TOOL_DNS_CLOUDFLARE, dns_failed},
-        {gui::IDC_TOOL_DNS_DHCP, dns_failed},
+        {gui::IDC_TOOL_DNS_CLOUDFLARE, dns_failed, L"Cloudflare DNS"},
+        {gui::IDC_TOOL_DNS_DHCP, dns_failed, L"Khôi Phục DNS"},
         {gui::IDC_TOOL_FLUSH_DNS,
          L"Không thể làm trống bộ nhớ đệm DNS Resolver Cache. Vui lòng chạy "
-         L"ứng dụng dưới quyền Administrator!"},
-        {gui::IDC_TOOL_RESET_NETWORK, L"Không thể thiết lập lại Winsock & IP Stack. Vui lòng chạy "
-                                      L"ứng dụng dưới quyền Administrator!"},
+         L"ứng dụng dưới quyền Administrator!",
+         L"Flush DNS Cache"},
+        {gui::IDC_TOOL_RESET_NETWORK,
+         L"Không thể thiết lập lại Winsock & IP Stack. Vui lòng chạy ứng dụng dưới quyền "
+         L"Administrator!",
+         L"Reset Mạng Thất Bại"},
         {gui::IDC_TOOL_ULTIMATE_PERFORMANCE,
          L"Không thể kích hoạt Chế độ Nguồn Ultimate Performance. Vui lòng chạy ứng dụng dưới "
-         L"quyền Administrator!"},
-        {gui::IDC_TOOL_REBUILD_ICON_CACHE, L"Không thể làm mới bộ nhớ đệm Icon & Thumbnail."},
-        {gui::IDC_TOOL_TOGGLE_HIBERNATE, L"Không thể BẬT chế độ Ngủ Đông (Hibernate). Vui lòng "
-                                         L"chạy ứng dụng dưới quyền Administrator!"},
+         L"quyền Administrator!",
+         L"Chế Độ Nguồn Hiệu Năng Tối Đa"},
+        {gui::IDC_TOOL_REBUILD_ICON_CACHE, L"Không thể làm mới bộ nhớ đệm Icon & Thumbnail.",
+         L"Khôi Phục Icon"},
+        {gui::IDC_TOOL_TOGGLE_HIBERNATE,
+         L"Không thể BẬT chế độ Ngủ Đông (Hibernate). Vui lòng chạy ứng dụng dưới quyền "
+         L"Administrator!",
+         L"Chế Độ Ngủ Đông (Hibernate)"},
     };
     fakes.exit_with(1);
     record.box_answer = IDYES; // the reset's question
@@ -210,8 +219,8 @@ TEST_F(ToolButtons, AFailedToolIsShownInTheErrorBox) {
         const AskedBox &box = record.boxes.back();
         EXPECT_EQ(box.owner, window->hwnd);
         EXPECT_EQ(box.text, row.message);
-        EXPECT_EQ(box.title, L"Lỗi");
-        EXPECT_EQ(box.flags, static_cast<UINT>(MB_ICONERROR));
+        EXPECT_EQ(box.title, row.title);
+        EXPECT_EQ(box.flags, static_cast<UINT>(MB_ICONINFORMATION));
     }
     // Without a box of its own, the Explorer restart tells it in the log alone.
     EXPECT_EQ(click(gui::IDC_TOOL_RESTART_EXPLORER),
@@ -242,7 +251,7 @@ TEST_F(ToolButtons, TheNetworkResetAsksFirstAndAFailureIsShownAsOne) {
         {1,
          L"Không thể thiết lập lại Winsock & IP Stack. Vui lòng chạy ứng dụng dưới quyền "
          L"Administrator!",
-         L"Lỗi", MB_ICONERROR},
+         L"Reset Mạng Thất Bại", MB_ICONINFORMATION},
     };
     record.box_answer = IDYES;
     for (const auto &c : cases) {
