@@ -133,10 +133,17 @@ void run_recycle_bin_choice(Console &console) {
     out.write("Empty Recycle Bin now? (y/N): ");
     if (!console.in.read_yes_no())
         return;
-    if (console.services.empty_recycle_bin())
+    // The bin itself tells what went: the shell's success can leave items in it.
+    const utils::RecycleBinEmptying emptying = utils::empty_and_recheck(
+        info, console.services.empty_recycle_bin, console.services.query_recycle_bin);
+    if (emptying.complete())
         print_success(out, "Recycle Bin emptied successfully!");
     else
-        print_error(out, "Failed to empty Recycle Bin.");
+        print_error(out,
+                    "Failed to empty Recycle Bin: " + std::to_string(emptying.left.item_count) +
+                        " items (" +
+                        utils::format_size(static_cast<std::uint64_t>(emptying.left.total_bytes)) +
+                        ") were not emptied.");
 }
 
 void run_filter_settings(Console &console, utils::ScanOptions &options) {

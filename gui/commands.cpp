@@ -2,6 +2,7 @@
 // without a row do nothing; the notification code is not looked at.
 // Everything here runs on the GUI thread, the tools included.
 #include "main_window.hpp"
+#include "picked_folder.hpp"
 
 #include "vek/format_size.hpp"
 #include "vek/text.hpp"
@@ -14,6 +15,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vek::gui {
 
@@ -29,6 +31,10 @@ bool confirmed(MainWindow &window, const wchar_t *text, const wchar_t *title) {
 
 void inform(MainWindow &window, const std::wstring &text, const wchar_t *title) {
     window.services.message_box(window.hwnd, text, title, MB_ICONINFORMATION);
+}
+
+void show_error(MainWindow &window, const std::wstring &text) {
+    window.services.message_box(window.hwnd, text, L"Lỗi", MB_ICONERROR);
 }
 
 void scan_or_stop(MainWindow &window) {
@@ -48,17 +54,6 @@ void clean(MainWindow &window) {
         window.start_module_run(true);
 }
 
-// Some shells cut a longer path at the buffer's end and still answer success.
-// A path that fills the buffer is used only when it names the chosen item
-// again; a shorter one was not cut, and is used even when it parses to
-// another item of the same folder, as the Desktop and Documents items do.
-bool fits_whole(PCIDLIST_ABSOLUTE item, const wchar_t (&path)[MAX_PATH]) {
-    if (std::wstring_view(path).size() < MAX_PATH - 1)
-        return true;
-    const win::unique_item_id_list again(::ILCreateFromPathW(path));
-    return again && ::ILIsEqual(item, again.get());
-}
-
 void scan_folder(MainWindow &window) {
     // The new dialog style needs an apartment on this thread.
     const win::com_apartment apartment;
@@ -69,20 +64,26 @@ void scan_folder(MainWindow &window) {
     const win::unique_item_id_list item(window.services.browse_for_folder(info));
     if (!item)
         return;
-    wchar_t path[MAX_PATH] = {};
-    if (!::SHGetPathFromIDListW(item.get(), path))
+    const PickedFolder picked = read_picked_folder(item.get());
+    if (picked.verdict == PickedPathVerdict::none)
         return;
-    if (!fits_whole(item.get(), path))
+    if (picked.verdict == PickedPathVerdict::too_long) {
+        inform(window,
+               L"Đường dẫn của thư mục đã chọn quá dài (từ 259 ký tự trở lên) và có thể đã bị cắt "
+               L"ngắn, nên thư mục này không được quét hay dọn dẹp.\nVui lòng chọn một thư mục có "
+               L"đường dẫn ngắn hơn.",
+               L"Đường Dẫn Quá Dài");
         return;
+    }
     const int answer = window.services.message_box(
         window.hwnd,
         L"Bạn muốn [QUÉT XEM THỬ] hay [DỌN DẸP NGAY]?\n\nNhấn 'Yes' để Quét Xem Thử\nNhấn 'No' "
         L"để Dọn Dẹp Ngay",
         L"Lựa Chọn Thao Tác", MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDYES)
-        window.start_folder_run(path, false);
+        window.start_folder_run(picked.path, false);
     else if (answer == IDNO)
-        window.start_folder_run(path, true);
+        window.start_folder_run(picked.path, true);
 }
 
 void clear_log(MainWindow &window) {
@@ -101,8 +102,8 @@ void details(MainWindow &window) {
                L"Xem Chi Tiết");
         return;
     }
-    window.services.show_details(window.hwnd, window.details, window.last_bytes,
-                                     window.last_files, window.last_in_use, window.last_denied);
+    window.services.show_details(window.hwnd, window.details, window.last_bytes, window.last_files,
+                                 window.last_in_use, window.last_denied);
 }
 
 struct ToolRow {
@@ -110,13 +111,20 @@ struct ToolRow {
     const wchar_t *confirmation; // null: none
     const wchar_t *confirmation_title;
     const wchar_t *before; // null: no line before the call
-    std::wstring (*call)();
+    tools::ToolResult (*call)();
     const wchar_t *tag;
-    const wchar_t *box_title; // null: no box
+    const wchar_t *box_title;                  // null: no box
+    const wchar_t *failed_box_title = nullptr; // null: box_title
 };
 
-template <tools::DnsPreset preset> std::wstring dns_preset() {
-    return tools::apply_dns_preset(preset).message;
+template <tools::DnsPreset preset> tools::ToolResult dns_preset() {
+    tools::DnsApplyResult result = tools::apply_dns_preset(preset);
+    return {result.ok, std::move(result.message)};
+}
+
+tools::ToolResult trim_memory() {
+    tools::MemoryTrimResult result = tools::trim_memory();
+    return {result.ok, std::move(result.message)};
 }
 
 constexpr std::array<ToolRow, 13> TOOLS{{
@@ -134,45 +142,46 @@ constexpr std::array<ToolRow, 13> TOOLS{{
     {IDC_TOOL_DNS_DHCP, nullptr, nullptr,
      L"[DNS] Đang khôi phục cài đặt DNS mặc định nhà mạng (DHCP)...",
      dns_preset<tools::DNS_PRESET_DHCP>, L"[DNS] ", L"Khôi Phục DNS"},
-    {IDC_TOOL_FLUSH_DNS, nullptr, nullptr, nullptr, [] { return tools::flush_dns().message; },
-     L"[DNS] ", L"Flush DNS Cache"},
+    {IDC_TOOL_FLUSH_DNS, nullptr, nullptr, nullptr, tools::flush_dns, L"[DNS] ",
+     L"Flush DNS Cache"},
     {IDC_TOOL_RESET_NETWORK,
      L"Bạn có chắc chắn muốn Reset Card Mạng & Winsock không?\n\nThao tác này sẽ thiết lập lại "
      L"toàn "
      L"bộ ngăn xếp IP và khôi phục kết nối mạng ổn định.",
      L"Xác Nhận Reset Mạng", L"[MẠNG] Đang thiết lập lại Winsock & TCP/IP stack...",
-     [] { return tools::reset_network_stack().message; }, L"[MẠNG] ", L"Reset Mạng Thành Công"},
+     tools::reset_network_stack, L"[MẠNG] ", L"Reset Mạng Thành Công", L"Reset Mạng Thất Bại"},
     {IDC_TOOL_TRIM_MEMORY, nullptr, nullptr,
-     L"[RAM] Đang thu hồi bộ nhớ đệm và tối ưu RAM hệ thống...",
-     [] { return tools::trim_memory().message; }, L"[RAM] ", L"Giải Phóng RAM"},
+     L"[RAM] Đang thu hồi bộ nhớ đệm và tối ưu RAM hệ thống...", trim_memory, L"[RAM] ",
+     L"Giải Phóng RAM"},
     {IDC_TOOL_ULTIMATE_PERFORMANCE, nullptr, nullptr,
      L"[HIỆU NĂNG] Đang mở khóa và kích hoạt Chế độ Nguồn Ultimate Performance...",
-     [] { return tools::enable_ultimate_performance().message; }, L"[HIỆU NĂNG] ",
-     L"Chế Độ Nguồn Hiệu Năng Tối Đa"},
+     tools::enable_ultimate_performance, L"[HIỆU NĂNG] ", L"Chế Độ Nguồn Hiệu Năng Tối Đa"},
     {IDC_TOOL_FAST_MENU, nullptr, nullptr, nullptr,
-     [] { return tools::set_fast_menu(!tools::is_fast_menu_enabled()).message; }, L"[GIAO DIỆN] ",
+     [] { return tools::set_fast_menu(!tools::is_fast_menu_enabled()); }, L"[GIAO DIỆN] ",
      L"Tốc Độ Phản Hồi Menu"},
     {IDC_TOOL_RESTART_EXPLORER, nullptr, nullptr,
-     L"[EXPLORER] Đang khởi động lại Windows Explorer...",
-     [] { return tools::restart_explorer().message; }, L"[EXPLORER] ", nullptr},
+     L"[EXPLORER] Đang khởi động lại Windows Explorer...", tools::restart_explorer, L"[EXPLORER] ",
+     nullptr},
     {IDC_TOOL_REBUILD_ICON_CACHE, nullptr, nullptr,
-     L"[ICON CACHE] Đang xóa bộ nhớ đệm Icon & Thumbnail bị lỗi...",
-     [] { return tools::rebuild_icon_cache().message; }, L"[ICON CACHE] ", L"Khôi Phục Icon"},
-    {IDC_TOOL_TOGGLE_HIBERNATE, nullptr, nullptr, nullptr,
-     [] { return tools::toggle_hibernate().message; }, L"[NGỦ ĐÔNG] ",
+     L"[ICON CACHE] Đang xóa bộ nhớ đệm Icon & Thumbnail bị lỗi...", tools::rebuild_icon_cache,
+     L"[ICON CACHE] ", L"Khôi Phục Icon"},
+    {IDC_TOOL_TOGGLE_HIBERNATE, nullptr, nullptr, nullptr, tools::toggle_hibernate, L"[NGỦ ĐÔNG] ",
      L"Chế Độ Ngủ Đông (Hibernate)"},
 }};
 
-// The message only: a failure is told in it, with the same icon as a success.
+// A failure is told in the message, in the tool's box like a success, but
+// never under a title that tells of success.
 void run_tool(MainWindow &window, const ToolRow &tool) {
     if (tool.confirmation && !confirmed(window, tool.confirmation, tool.confirmation_title))
         return;
     if (tool.before)
         window.append_log(tool.before);
-    const std::wstring message = tool.call();
-    window.append_log(tool.tag + message);
-    if (tool.box_title)
-        inform(window, message, tool.box_title);
+    const tools::ToolResult result = tool.call();
+    window.append_log(tool.tag + result.message);
+    if (!tool.box_title)
+        return;
+    inform(window, result.message,
+           !result.ok && tool.failed_box_title ? tool.failed_box_title : tool.box_title);
 }
 
 struct CommandRow {
@@ -236,14 +245,27 @@ void MainWindow::on_empty_recycle_bin() {
                                   L").\nBạn có chắc chắn muốn dọn sạch thùng rác vĩnh viễn không?";
     if (!confirmed(*this, question.c_str(), L"Xác Nhận Dọn Thùng Rác"))
         return;
-    if (services.empty_recycle_bin()) {
+    // The bin itself tells what went: the shell's success can leave items in it.
+    const utils::RecycleBinEmptying emptying =
+        utils::empty_and_recheck(bin, services.empty_recycle_bin, services.query_recycle_bin);
+    const auto emptied_count = static_cast<std::uint64_t>(emptying.emptied.item_count);
+    const auto emptied_bytes = static_cast<std::uint64_t>(emptying.emptied.total_bytes);
+    if (emptying.complete()) {
         append_log(L"[THÙNG RÁC] Đã dọn sạch thùng rác thành công!");
-        update_status(count, bytes, L"Đã làm trống thùng rác");
+        update_status(emptied_count, emptied_bytes, L"Đã làm trống thùng rác");
         inform(*this, L"Đã dọn sạch thùng rác thành công!", L"Thành Công");
-    } else {
-        append_log(L"[THÙNG RÁC] Không thể làm trống thùng rác.");
-        services.message_box(hwnd, L"Không thể làm trống thùng rác.", L"Lỗi", MB_ICONERROR);
+        return;
     }
+    const std::wstring failure = L"Không thể làm trống thùng rác: còn " +
+                                 std::to_wstring(emptying.left.item_count) + L" tệp (" +
+                                 utils::from_utf8(utils::format_size(
+                                     static_cast<std::uint64_t>(emptying.left.total_bytes))) +
+                                 L") chưa được xoá.";
+    append_log(L"[THÙNG RÁC] " + failure);
+    // The header shows what did go.
+    if (emptied_count > 0)
+        update_status(emptied_count, emptied_bytes, L"Đã làm trống một phần thùng rác");
+    show_error(*this, failure);
 }
 
 } // namespace vek::gui

@@ -12,11 +12,9 @@ cmake --preset windows-x64 >/dev/null
 cmake --build --preset windows-x64 --target walk_bench vek-cleaner-cli paint_bench details_bench gui_run_bench -j "$(nproc)" >/dev/null
 wine() { scripts/wine.sh "$PWD/build/wineprefix" "$PWD/build/test-home" "$@"; }
 if [ "${1:-}" = gui ] || [ "${1:-}" = gui-run ]; then
-  display=:$((90 + RANDOM % 100))
-  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  trap 'kill $xvfb 2>/dev/null || true' EXIT
-  export DISPLAY=$display
+  . scripts/display.sh
+  trap stop_display EXIT
+  start_display build/logs/bench-xvfb.log
   for settings in fonts.reg display.reg; do
     wine regedit /S "Z:$(echo "$PWD/tests/support/$settings" | sed 's|/|\\|g')" </dev/null >/dev/null 2>&1
   done

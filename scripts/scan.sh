@@ -15,6 +15,7 @@ prefix="$PWD/build/run-prefix"
 wine() { scripts/wine.sh "$prefix" "$PWD/build/run-home" "$@"; }
 if [ ! -f "$prefix/system.reg" ]; then
   echo "Creating the Wine prefix in build/run-prefix (once, about 10 s)..." >&2
-  wine wineboot -i </dev/null >/dev/null 2>&1 || true
+  # Wine's own boot, which the first process in a new prefix waits for.
+  wine cmd /c exit 0 </dev/null >/dev/null 2>&1
 fi
 wine build/console/vek-cleaner-cli.exe --scan "$@"

@@ -18,16 +18,12 @@ prefix=$root/build/screenshot-prefix
 wine() { "$root/scripts/wine.sh" "$prefix" "$root/build/screenshot-home" "$@"; }
 windows_path() { echo "Z:$1" | sed 's|/|\\|g'; }
 
-display=:$((200 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'wine --server -k 2>/dev/null || true; kill $xvfb 2>/dev/null || true' EXIT
-export DISPLAY=$display
+. scripts/display.sh
+trap 'wine --server -k 2>/dev/null || true; stop_display' EXIT
+start_display build/logs/screenshots-xvfb.log
 
-if [ ! -f "$prefix/system.reg" ]; then
-  echo "Creating the Wine prefix in build/screenshot-prefix (once, about 10 s)..." >&2
-  wine wineboot -i </dev/null >/dev/null 2>&1 || true
-fi
+# The first start in a new prefix creates it (about 10 s).
+[ -f "$prefix/system.reg" ] || echo "Creating the Wine prefix in build/screenshot-prefix..." >&2
 for settings in fonts.reg display.reg; do
   wine regedit /S "$(windows_path "$PWD/tests/support/$settings")" </dev/null >/dev/null 2>&1
 done

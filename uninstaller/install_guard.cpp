@@ -1,5 +1,6 @@
 #include "install_guard.hpp"
 
+#include "program_files.hpp"
 #include "win_handles.hpp"
 
 #include <windows.h>
@@ -32,7 +33,9 @@ const std::array<const KNOWNFOLDERID *, 13> PROTECTED_KNOWN_FOLDERS{
     &FOLDERID_ProgramData,
 };
 
-constexpr std::array<const wchar_t *, 2> PROGRAM_NAMES{L"vek-cleaner.exe", L"vek-cleaner-cli.exe"};
+// The cleaners among the installed programs: beside them the uninstaller is
+// an installation's.
+constexpr std::array<const wchar_t *, 2> CLEANER_PROGRAMS{PROGRAM_FILES[0], PROGRAM_FILES[1]};
 
 std::wstring known_folder(const KNOWNFOLDERID &id) {
     unique_task_string path;
@@ -85,13 +88,25 @@ bool is_file(const std::wstring &path) {
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool same_text(std::wstring_view a, std::wstring_view b) {
+} // namespace
+
+bool same_path(std::wstring_view a, std::wstring_view b) {
     return a.size() == b.size() &&
            CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
                                 static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
 }
 
-} // namespace
+bool has_name_ending_in_blank_or_dot(std::wstring_view path) {
+    const std::wstring folder = comparable_folder(path);
+    std::size_t start = 0;
+    while (start <= folder.size()) {
+        const std::size_t end = std::min(folder.find(L'\\', start), folder.size());
+        if (end > start && (folder[end - 1] == L' ' || folder[end - 1] == L'.'))
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
 
 std::wstring comparable_folder(std::wstring_view path) {
     std::wstring folder(path);
@@ -116,7 +131,7 @@ bool names_a_root(std::wstring_view folder) {
 bool is_same_or_inside(std::wstring_view inner, std::wstring_view outer) {
     if (outer.empty() || inner.size() < outer.size())
         return false;
-    if (!same_text(inner.substr(0, outer.size()), outer))
+    if (!same_path(inner.substr(0, outer.size()), outer))
         return false;
     return inner.size() == outer.size() || inner[outer.size()] == L'\\';
 }
@@ -127,6 +142,11 @@ FolderVerdict judge_folder(const FolderFacts &facts) {
         return FolderVerdict::unknown_folder;
     if (facts.install_dir.find_first_of(L"%!") != std::wstring::npos)
         return FolderVerdict::expanding_character;
+    if (has_name_ending_in_blank_or_dot(facts.install_dir))
+        return FolderVerdict::trailing_blank_or_dot;
+    // The deferred command's `del` and `rmdir` take no longer path.
+    if (comparable_folder(facts.install_dir).size() + 1 + LONGEST_PROGRAM_NAME >= MAX_PATH)
+        return FolderVerdict::too_long_for_command;
     if (std::any_of(forms.begin(), forms.end(), names_a_root))
         return FolderVerdict::drive_root;
     for (const std::wstring &own : facts.protected_forms)
@@ -150,7 +170,7 @@ FolderFacts gather_folder_facts(const std::wstring &install_dir, bool cut_short)
     add_forms(facts.protected_forms, temp_folder());
     add_forms(facts.protected_forms, windows_temp_folder());
     facts.holds_programs =
-        std::any_of(PROGRAM_NAMES.begin(), PROGRAM_NAMES.end(),
+        std::any_of(CLEANER_PROGRAMS.begin(), CLEANER_PROGRAMS.end(),
                     [&](const wchar_t *name) { return is_file(install_dir + L"\\" + name); });
     return facts;
 }

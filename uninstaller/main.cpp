@@ -3,6 +3,7 @@
 #include "gdiplus_session.hpp"
 #include "removal_steps.hpp"
 #include "silent_switch.hpp"
+#include "uninstall_report.hpp"
 #include "uninstall_window.hpp"
 
 #include <windows.h>
@@ -10,16 +11,10 @@
 
 namespace {
 
-constexpr int EXIT_NO_WINDOW = 1;
-// The silent form left the folder in place: it is no installation of ours.
-constexpr int EXIT_FOLDER_KEPT = 2;
-
 int run_silent() {
     const vek::uninstall::UninstallOutcome outcome = vek::uninstall::run_uninstall();
-    if (!outcome.removable())
-        return EXIT_FOLDER_KEPT;
-    vek::uninstall::start_deferred_removal(outcome.install_dir);
-    return 0;
+    const vek::uninstall::DeferredStart start = vek::uninstall::start_deferred_removal(outcome);
+    return vek::uninstall::silent_exit_code(outcome, start);
 }
 
 int run_window(HINSTANCE instance) {
@@ -31,7 +26,7 @@ int run_window(HINSTANCE instance) {
     if (!vek::uninstall::UninstallWindow::register_class(instance) || !window.create(instance)) {
         MessageBoxW(nullptr, L"Không thể mở cửa sổ gỡ cài đặt VEK Varuvid.",
                     vek::uninstall::WINDOW_TITLE, MB_OK | MB_ICONERROR);
-        return EXIT_NO_WINDOW;
+        return vek::uninstall::EXIT_NO_WINDOW;
     }
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {

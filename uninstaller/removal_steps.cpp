@@ -25,6 +25,15 @@ constexpr std::array<const wchar_t *, 3> START_MENU_SHORTCUTS{
 constexpr const wchar_t *UNINSTALL_KEY =
     L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\VEKCleaner";
 
+struct UninstallKey {
+    HKEY root;
+    const wchar_t *root_name;
+};
+const std::array<UninstallKey, 2> UNINSTALL_KEYS{{
+    {HKEY_LOCAL_MACHINE, L"HKEY_LOCAL_MACHINE"},
+    {HKEY_CURRENT_USER, L"HKEY_CURRENT_USER"},
+}};
+
 struct PathValueKey {
     HKEY root;
     const wchar_t *sub_key;
@@ -34,7 +43,9 @@ const std::array<PathValueKey, 2> PATH_VALUE_KEYS{{
     {HKEY_CURRENT_USER, L"Environment"},
 }};
 
-constexpr const wchar_t *DEFERRED_REMOVAL_COMMAND = L"/c timeout /t 1 /nobreak >nul & rmdir /s /q ";
+// Tries of the deferred command, a second apart: the uninstaller has ended
+// within the first, a loaded machine gets the rest.
+constexpr int DEFERRED_TRIES = 10;
 
 // Empty when the shell cannot say.
 std::wstring shell_folder(int csidl) {
@@ -47,33 +58,53 @@ std::wstring joined(const std::wstring &folder, const wchar_t *name) {
     return folder + L"\\" + name;
 }
 
-void remove_desktop_shortcuts() {
+bool is_absent(DWORD error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+void delete_shortcut(const std::wstring &path, StepReport &report) {
+    if (DeleteFileW(path.c_str()))
+        report.shortcuts_deleted = true;
+    else if (!is_absent(GetLastError()))
+        report.not_deleted.push_back(path);
+}
+
+void remove_desktop_shortcuts(StepReport &report) {
     for (int csidl : DESKTOP_FOLDERS) {
         const std::wstring folder = shell_folder(csidl);
         if (folder.empty())
             continue;
         for (const wchar_t *name : DESKTOP_SHORTCUTS)
-            DeleteFileW(joined(folder, name).c_str());
+            delete_shortcut(joined(folder, name), report);
     }
 }
 
-void remove_start_menu_folders() {
+void remove_start_menu_folders(StepReport &report) {
     for (int csidl : START_MENU_FOLDERS) {
         const std::wstring programs = shell_folder(csidl);
         if (programs.empty())
             continue;
         const std::wstring folder = joined(programs, START_MENU_FOLDER);
         for (const wchar_t *name : START_MENU_SHORTCUTS)
-            DeleteFileW(joined(folder, name).c_str());
-        // Goes only when empty: a file of the user's keeps it.
-        RemoveDirectoryW(folder.c_str());
+            delete_shortcut(joined(folder, name), report);
+        // Goes only when empty: a file of the user's keeps it, as it should.
+        if (RemoveDirectoryW(folder.c_str()))
+            report.shortcuts_deleted = true;
+        else if (const DWORD error = GetLastError();
+                 !is_absent(error) && error != ERROR_DIR_NOT_EMPTY)
+            report.not_deleted.push_back(folder);
     }
 }
 
-void remove_uninstall_keys() {
-    // RegDeleteKeyW leaves a key that has sub-keys.
-    RegDeleteKeyW(HKEY_LOCAL_MACHINE, UNINSTALL_KEY);
-    RegDeleteKeyW(HKEY_CURRENT_USER, UNINSTALL_KEY);
+void remove_uninstall_keys(StepReport &report) {
+    for (const UninstallKey &key : UNINSTALL_KEYS) {
+        // RegDeleteKeyW leaves a key that has sub-keys: it was not deleted.
+        const LSTATUS status = RegDeleteKeyW(key.root, UNINSTALL_KEY);
+        if (status == ERROR_SUCCESS)
+            report.entries_deleted = true;
+        else if (!is_absent(static_cast<DWORD>(status)))
+            report.not_deleted.push_back(std::wstring(key.root_name) + L"\\" + UNINSTALL_KEY);
+    }
 }
 
 void announce_environment_change() {
@@ -87,6 +118,10 @@ std::wstring system_folder() {
     return length > 0 && length < MAX_PATH ? std::wstring(buffer, length) : std::wstring();
 }
 
+std::wstring quoted(const std::wstring &text) {
+    return L"\"" + text + L"\"";
+}
+
 } // namespace
 
 ModuleFolder own_folder() {
@@ -96,37 +131,66 @@ ModuleFolder own_folder() {
         return {};
     // A name that fills the buffer was cut short: it names another file.
     const bool cut_short = length >= MAX_PATH;
+    std::wstring file_name = PathFindFileNameW(buffer);
     PathRemoveFileSpecW(buffer);
-    return {buffer, cut_short};
+    return {buffer, std::move(file_name), cut_short};
 }
 
 UninstallOutcome run_uninstall() {
-    const ModuleFolder folder = own_folder();
-    const FolderVerdict verdict = check_install_folder(folder.path, folder.cut_short);
-    remove_desktop_shortcuts();
-    remove_start_menu_folders();
-    remove_uninstall_keys();
-    if (verdict == FolderVerdict::installation)
+    const ModuleFolder module = own_folder();
+    UninstallOutcome outcome;
+    outcome.install_dir = module.path;
+    outcome.verdict = check_install_folder(module.path, module.cut_short);
+    remove_desktop_shortcuts(outcome.steps);
+    remove_start_menu_folders(outcome.steps);
+    remove_uninstall_keys(outcome.steps);
+    if (edits_path_values(outcome.verdict))
         for (const PathValueKey &key : PATH_VALUE_KEYS)
-            remove_folder_from_path_value(key.root, key.sub_key, folder.path);
+            remove_folder_from_path_value(key.root, key.sub_key, module.path);
     announce_environment_change();
-    return {folder.path, verdict};
+    if (removes_programs(outcome.verdict))
+        outcome.folder = remove_program_files(module.path, module.file_name);
+    return outcome;
 }
 
-std::wstring deferred_removal_parameters(const std::wstring &install_dir) {
-    return DEFERRED_REMOVAL_COMMAND + (L"\"" + install_dir + L"\"");
+std::wstring deferred_removal_parameters(const std::wstring &pending_file,
+                                         const std::wstring &folder,
+                                         const std::wstring &ping_program) {
+    // One command per try, each in its own brackets: an `if` takes the rest
+    // of its line. `%i` is the only percent sign (the guard refuses one in
+    // the folder), so nothing is expanded; /v:off keeps `!` as it is.
+    const std::wstring file = quoted(comparable_folder(pending_file));
+    std::wstring tries = L"(if exist " + file + L" del /f /q " + file + L")";
+    std::wstring waited_for = file;
+    if (!folder.empty()) {
+        const std::wstring dir = quoted(comparable_folder(folder));
+        // A plain rmdir: it removes the folder only when it is empty.
+        tries += L" & (if exist " + dir + L" if not exist " + file + L" rmdir " + dir + L")";
+        waited_for = dir;
+    }
+    tries += L" & (if exist " + waited_for + L" " + quoted(ping_program) + L" -n 2 127.0.0.1 >nul)";
+    return L"/d /e:on /v:off /c for /l %i in (1,1," + std::to_wstring(DEFERRED_TRIES) + L") do (" +
+           tries + L")";
 }
 
-void start_deferred_removal(const std::wstring &install_dir) {
+DeferredStart start_deferred_removal(const UninstallOutcome &outcome) {
+    if (!outcome.folder.needs_deferred_command())
+        return DeferredStart::not_needed;
     // The interpreter by its full path and started in the system folder: a
-    // cmd.exe or timeout.exe beside the uninstaller is never run, and the
-    // interpreter's working folder does not keep the installation folder.
+    // cmd.exe or ping.exe beside the uninstaller is never run, and neither
+    // its working folder nor this program's keeps the installation folder.
     const std::wstring system = system_folder();
     if (system.empty())
-        return;
-    const std::wstring parameters = deferred_removal_parameters(install_dir);
-    ShellExecuteW(nullptr, L"open", joined(system, L"cmd.exe").c_str(), parameters.c_str(),
-                  system.c_str(), SW_HIDE);
+        return DeferredStart::failed;
+    SetCurrentDirectoryW(system.c_str());
+    const std::wstring parameters = deferred_removal_parameters(
+        outcome.folder.pending_file,
+        outcome.folder.removes_folder() ? outcome.install_dir : std::wstring(),
+        joined(system, L"PING.EXE"));
+    const auto result = reinterpret_cast<INT_PTR>(
+        ShellExecuteW(nullptr, L"open", joined(system, L"cmd.exe").c_str(), parameters.c_str(),
+                      system.c_str(), SW_HIDE));
+    return result > 32 ? DeferredStart::started : DeferredStart::failed;
 }
 
 } // namespace vek::uninstall

@@ -1,40 +1,60 @@
 // The steps that remove an installation: shortcuts, the Start-menu folder,
-// the uninstall entry, the `Path` entries, and last the folder itself.
+// the uninstall entry, the `Path` entries, and last the programs with their
+// folder.
 #pragma once
 
 #include "install_guard.hpp"
+#include "program_files.hpp"
 
 #include <string>
+#include <vector>
 
 namespace vek::uninstall {
+
+// What the shortcut and uninstall-entry steps did.
+struct StepReport {
+    bool shortcuts_deleted = false; // a shortcut or the Start-menu folder
+    bool entries_deleted = false;   // an uninstall key
+    // The shortcuts, folders and keys that were there and stayed.
+    std::vector<std::wstring> not_deleted;
+};
 
 struct UninstallOutcome {
     std::wstring install_dir;
     FolderVerdict verdict = FolderVerdict::unknown_folder;
-
-    // Only then may the folder be deleted.
-    [[nodiscard]] bool removable() const { return verdict == FolderVerdict::installation; }
+    StepReport steps;
+    FolderRemoval folder; // not run when the verdict refuses the folder
 };
 
-// The folder of the running program, and whether its file name filled the
-// 260-character buffer (then the folder is not known).
+// The folder of the running program, its file name, and whether its path
+// filled the 260-character buffer (then the folder is not known).
 struct ModuleFolder {
     std::wstring path;
+    std::wstring file_name;
     bool cut_short = false;
 };
 [[nodiscard]] ModuleFolder own_folder();
 
 // Deletes the shortcuts, the Start-menu folder (when nothing else is left in
 // it) and the uninstall keys without sub-keys; for a real installation it
-// takes the folder out of the machine's and the user's `Path`; then tells
-// the running programs that the environment changed.
+// takes the folder out of the machine's and the user's `Path`; tells the
+// running programs that the environment changed; and, unless the folder is
+// refused, deletes the two cleaners there and checks the uninstaller's own
+// file for the deferred command.
 UninstallOutcome run_uninstall();
 
-// The command interpreter's parameters that delete `install_dir` after one second.
-[[nodiscard]] std::wstring deferred_removal_parameters(const std::wstring &install_dir);
+// The command interpreter's parameters that delete `pending_file` once this
+// program has ended and then, if `folder` is not empty, that folder when
+// nothing else is left in it. They retry for about ten seconds, waiting
+// with `ping_program` between tries (no timeout.exe needed).
+[[nodiscard]] std::wstring deferred_removal_parameters(const std::wstring &pending_file,
+                                                       const std::wstring &folder,
+                                                       const std::wstring &ping_program);
 
-// Starts a hidden command interpreter that deletes `install_dir` once this
-// program has ended: the program's last act.
-void start_deferred_removal(const std::wstring &install_dir);
+enum class DeferredStart { not_needed, started, failed };
+
+// Starts the hidden command interpreter for what the folder step left to it:
+// the program's last act.
+DeferredStart start_deferred_removal(const UninstallOutcome &outcome);
 
 } // namespace vek::uninstall

@@ -1,11 +1,5 @@
+#include "uninstall_fonts.hpp"
 #include "uninstall_look.hpp"
-
-#include <algorithm>
-#include <memory>
-
-// WIN32_LEAN_AND_MEAN leaves out what GDI+ needs of COM.
-#include <objidl.h>
-#include <gdiplus.h>
 
 namespace vek::uninstall {
 
@@ -19,13 +13,7 @@ constexpr const wchar_t *BODY =
     L"bộ các tệp thực thi (GUI & CLI), lối tắt trên Desktop, Start Menu và cấu hình liên quan.";
 
 std::unique_ptr<Gdiplus::Font> make_font(FontRole role) {
-    const FontLook *look = std::find_if(FONTS.begin(), FONTS.end(),
-                                        [role](const FontLook &font) { return font.role == role; });
-    const int style = look->bold ? Gdiplus::FontStyleBold : Gdiplus::FontStyleRegular;
-    const Gdiplus::FontFamily segoe(L"Segoe UI");
-    const Gdiplus::FontFamily *family =
-        segoe.GetLastStatus() == Gdiplus::Ok ? &segoe : Gdiplus::FontFamily::GenericSansSerif();
-    return std::make_unique<Gdiplus::Font>(family, look->points, style, Gdiplus::UnitPoint);
+    return uninstall::make_font(role, system_font_families()).font;
 }
 
 Gdiplus::Color color(Argb argb) {

@@ -9,21 +9,8 @@ namespace {
 constexpr DWORD WINDOW_STYLE = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX; // fixed size
 constexpr DWORD BUTTON_STYLE = WS_CHILD | WS_VISIBLE | BS_OWNERDRAW;
 
-constexpr const wchar_t *SUCCESS_TEXT =
-    L"VEK Varuvid đã được gỡ cài đặt hoàn toàn khỏi máy tính của bạn.";
-constexpr const wchar_t *SUCCESS_TITLE = L"Gỡ cài đặt thành công";
-
 int message_box(HWND owner, const std::wstring &text, const std::wstring &title, UINT flags) {
     return MessageBoxW(owner, text.c_str(), title.c_str(), flags);
-}
-
-// The box text when the folder is left in place, naming it.
-std::wstring folder_kept_text(const std::wstring &install_dir) {
-    return L"Các lối tắt và mục gỡ cài đặt của VEK Varuvid đã được xóa.\n\n"
-           L"Các tệp chương trình vẫn được giữ nguyên trong thư mục:\n" +
-           install_dir +
-           L"\n\nThư mục này không phải là thư mục cài đặt riêng của VEK Varuvid nên không bị "
-           L"xóa.";
 }
 
 } // namespace
@@ -134,14 +121,14 @@ LRESULT UninstallWindow::on_destroy(WPARAM, LPARAM) {
 
 void UninstallWindow::uninstall() {
     const UninstallOutcome outcome = actions_.run_uninstall();
-    if (outcome.removable()) {
-        actions_.show_message(hwnd_, SUCCESS_TEXT, SUCCESS_TITLE, MB_OK | MB_ICONINFORMATION);
-        actions_.start_deferred_removal(outcome.install_dir);
-    } else {
-        actions_.show_message(hwnd_, folder_kept_text(outcome.install_dir), WINDOW_TITLE,
-                              MB_OK | MB_ICONINFORMATION);
+    const MessageBoxText box = outcome_message(outcome);
+    actions_.show_message(hwnd_, box.text, box.title, box.flags);
+    if (outcome.folder.needs_deferred_command() &&
+        actions_.start_deferred_removal(outcome) == DeferredStart::failed) {
+        const MessageBoxText failure = deferred_start_failed_message(outcome);
+        actions_.show_message(hwnd_, failure.text, failure.title, failure.flags);
     }
-    // Ends the program well inside the removal's one-second wait.
+    // Ends the program at once: the deferred command waits for its file.
     DestroyWindow(hwnd_);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "removal_steps.hpp"
+#include "uninstall_report.hpp"
 
 #include <windows.h>
 
@@ -11,14 +12,14 @@
 namespace vek::uninstall {
 
 constexpr const wchar_t *WINDOW_CLASS = L"VEKCleanerUninstallerClass";
-constexpr const wchar_t *WINDOW_TITLE = L"Gỡ cài đặt VEK Varuvid";
+constexpr const wchar_t *WINDOW_TITLE = PROGRAM_TITLE;
 constexpr int WINDOW_WIDTH = 480;
 constexpr int WINDOW_HEIGHT = 290;
 
 // What the window's uninstall button does; the tests put their own in.
 struct UninstallActions {
     std::function<UninstallOutcome()> run_uninstall;
-    std::function<void(const std::wstring &install_dir)> start_deferred_removal;
+    std::function<DeferredStart(const UninstallOutcome &outcome)> start_deferred_removal;
     std::function<int(HWND owner, const std::wstring &text, const std::wstring &title, UINT flags)>
         show_message;
 };

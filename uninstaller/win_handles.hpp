@@ -47,14 +47,49 @@ struct file_handle_traits {
     static type empty() noexcept { return INVALID_HANDLE_VALUE; }
     static void close(type handle) noexcept { ::CloseHandle(handle); }
 };
+struct find_handle_traits {
+    using type = HANDLE;
+    static type empty() noexcept { return INVALID_HANDLE_VALUE; }
+    static void close(type handle) noexcept { ::FindClose(handle); }
+};
 struct task_memory_traits {
     using type = wchar_t *;
     static type empty() noexcept { return nullptr; }
     static void close(type text) noexcept { ::CoTaskMemFree(text); }
 };
 
+struct memory_dc_traits {
+    using type = HDC;
+    static type empty() noexcept { return nullptr; }
+    static void close(type dc) noexcept { ::DeleteDC(dc); }
+};
+struct screen_dc_traits {
+    using type = HDC;
+    static type empty() noexcept { return nullptr; }
+    static void close(type dc) noexcept { ::ReleaseDC(nullptr, dc); }
+};
+
 using unique_registry_key = unique_resource<registry_key_traits>;
 using unique_file_handle = unique_resource<file_handle_traits>;
+using unique_find_handle = unique_resource<find_handle_traits>;
 using unique_task_string = unique_resource<task_memory_traits>; // SHGetKnownFolderPath
+using unique_memory_dc = unique_resource<memory_dc_traits>;     // CreateCompatibleDC
+using unique_screen_dc = unique_resource<screen_dc_traits>;     // GetDC(nullptr)
+
+// An object selected into a device context until the guard goes.
+class select_guard {
+public:
+    select_guard(HDC dc, HGDIOBJ object) noexcept : dc_(dc), old_(::SelectObject(dc, object)) {}
+    select_guard(const select_guard &) = delete;
+    select_guard &operator=(const select_guard &) = delete;
+    ~select_guard() {
+        if (old_)
+            ::SelectObject(dc_, old_);
+    }
+
+private:
+    HDC dc_;
+    HGDIOBJ old_;
+};
 
 } // namespace vek::uninstall

@@ -1,5 +1,6 @@
 // RecycleBinModule: asks the shell instead of walking folders.
 #include "failure_guard.hpp"
+#include "vek/format_size.hpp"
 #include "vek/modules.hpp"
 
 namespace vek::cleaner {
@@ -40,17 +41,25 @@ utils::ModuleStats RecycleBinModule::clean(const utils::ScanOptions &options) {
     utils::ModuleStats result = scan(options);
     if (result.matched_count == 0)
         return result;
-    bool emptied = false;
-    guarded(result.errors, [&] { emptied = shell.empty && shell.empty(); });
-    if (emptied) {
-        // The figures of the scan just taken: the emptied bin has none left.
-        result.cleaned_count = result.matched_count;
-        result.cleaned_bytes = result.matched_bytes;
-    } else {
-        result.failed = result.matched_count;
-        guarded(result.errors,
-                [&] { result.errors.emplace_back("Failed to empty Windows Recycle Bin"); });
-    }
+    const utils::RecycleBinInfo before{static_cast<std::int64_t>(result.matched_bytes),
+                                       static_cast<std::int64_t>(result.matched_count)};
+    bool shell_succeeded = false;
+    guarded(result.errors, [&] { shell_succeeded = shell.empty && shell.empty(); });
+    // The bin itself tells what went: the shell's success can leave items in it.
+    utils::RecycleBinInfo after;
+    guarded(result.errors, [&] { after = shell.query ? shell.query() : utils::RecycleBinInfo{}; });
+    const utils::RecycleBinEmptying emptying =
+        utils::judge_recycle_bin_empty(before, shell_succeeded, after);
+    result.cleaned_count = count_of(emptying.emptied.item_count);
+    result.cleaned_bytes = count_of(emptying.emptied.total_bytes);
+    result.failed = count_of(emptying.left.item_count);
+    if (!emptying.complete())
+        guarded(result.errors, [&] {
+            result.errors.push_back(
+                "Failed to empty Windows Recycle Bin: " + std::to_string(result.failed) +
+                " items (" + utils::format_size(count_of(emptying.left.total_bytes)) +
+                ") were not emptied");
+        });
     return result;
 }
 

@@ -25,6 +25,8 @@ console::ConsoleServices FakeSystem::services() {
     services.query_recycle_bin = [this] { return bin; };
     services.empty_recycle_bin = [this] {
         ++empty_calls;
+        if (empty_succeeds)
+            bin = stays;
         return empty_succeeds;
     };
     services.path_status = [this](const std::filesystem::path &path) {

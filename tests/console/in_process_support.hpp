@@ -37,6 +37,7 @@ struct FakeSystem {
     bool admin = true;
     utils::RecycleBinInfo bin{};
     bool empty_succeeds = true;
+    utils::RecycleBinInfo stays{}; // the bin after an empty that succeeds
     int empty_calls = 0;
     // Default: every path is missing (error 3).
     std::function<utils::FileStatus(const std::filesystem::path &)> status;

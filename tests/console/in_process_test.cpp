@@ -80,22 +80,40 @@ Enter target folder path:   \e[31m[✖] Cannot determine whether the directory e
                                         {{"MESSAGE", utils::system_error_text(5)}}));
 }
 
-TEST(InProcess, RecycleBinChoiceReportsTheShellsAnswer) {
-    for (const bool succeeds : {true, false}) {
+TEST(InProcess, RecycleBinChoiceReportsWhatTheBinStillHoldsAfterwards) {
+    const struct {
+        const char *what;
+        bool succeeds;
+        utils::RecycleBinInfo stays;
+        std::string line;
+    } cases[] = {
+        {"emptied", true, {0, 0}, R"(  \e[92m[✔] Recycle Bin emptied successfully!\e[0m)"},
+        {"a folder stays",
+         true,
+         {0, 1},
+         R"(  \e[31m[✖] Failed to empty Recycle Bin: 1 items (0 B) were not emptied.\e[0m)"},
+        {"a file stays",
+         true,
+         {2048, 1},
+         R"(  \e[31m[✖] Failed to empty Recycle Bin: 1 items (2.00 KB) were not emptied.\e[0m)"},
+        {"refused",
+         false,
+         {0, 0},
+         R"(  \e[31m[✖] Failed to empty Recycle Bin: 3 items (3.00 MB) were not emptied.\e[0m)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
         FakeSystem system;
         system.bin = {3 * 1024 * 1024, 3};
-        system.empty_succeeds = succeeds;
+        system.empty_succeeds = c.succeeds;
+        system.stays = c.stays;
         auto parts = fake_engine();
         const InProcessRun run = run_in_process({L"cli"}, "5 y\n", system, parts);
         EXPECT_EQ(system.empty_calls, 1);
-        EXPECT_EQ(run.output,
-                  expected_text(std::string(R"({@start}
+        EXPECT_EQ(run.output, expected_text(std::string(R"({@start}
 {@menu:0}
 Recycle Bin contains: \e[1m3 items (3.00 MB)\e[0m
-Empty Recycle Bin now? (y/N): )") +
-                                (succeeds ? R"(  \e[92m[✔] Recycle Bin emptied successfully!\e[0m)"
-                                          : R"(  \e[31m[✖] Failed to empty Recycle Bin.\e[0m)") +
-                                "\n{@menu:0}{@goodbye}"));
+Empty Recycle Bin now? (y/N): )") + c.line + "\n{@menu:0}{@goodbye}"));
     }
 }
 

@@ -2,7 +2,7 @@
 // temporary-folder lookup, which then answers the profile, the Windows folder
 // or the current folder: nothing outside the temporary folders is counted or
 // deleted. A quick clean reaches prefix-wide folders, so these tests hold the
-// wine_prefix_state lock.
+// known_folders and recycle_bin locks.
 #include "cli_test_support.hpp"
 #include "process_runner.hpp"
 #include "temp_tree.hpp"

@@ -1,9 +1,11 @@
 // Quick scans and cleans of vek-cleaner-cli.exe, and its Recycle Bin choice.
 // A quick clean empties the prefix's Recycle Bin and cleans its temporary and
-// cache folders, so these tests hold the wine_prefix_state lock; the child's
-// own temporary folder is a tree of the test's, whose files are known.
+// cache folders, so these tests hold the known_folders and recycle_bin locks;
+// the child's own temporary folder is a tree of the test's, whose files are
+// known.
 #include "cli_test_support.hpp"
 #include "expected_output.hpp"
+#include "recycle_bin.hpp"
 #include "temp_tree.hpp"
 
 #include "vek/format_size.hpp"
@@ -128,28 +130,12 @@ SHQUERYRBINFO query_bin() {
     return info;
 }
 
-void empty_bin() {
-    SHEmptyRecycleBinW(nullptr, nullptr, SHERB_NOCONFIRMATION | SHERB_NOPROGRESSUI | SHERB_NOSOUND);
-    ASSERT_EQ(query_bin().i64NumItems, 0) << "the Recycle Bin could not be emptied";
-}
-
-void move_to_bin(const std::filesystem::path &path) {
-    std::wstring from = path.wstring();
-    from.push_back(L'\0'); // the list ends with two NULs
-    SHFILEOPSTRUCTW op{};
-    op.wFunc = FO_DELETE;
-    op.pFrom = from.c_str();
-    op.fFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
-    ASSERT_EQ(SHFileOperationW(&op), 0);
-    ASSERT_FALSE(exists(path));
-}
-
 constexpr const char *BIN_LINE = R"(
 Recycle Bin contains: \e[1m{ITEMS} items ({SIZE_TEXT})\e[0m
 )";
 
 TEST_F(QuickRun, RecycleBinChoiceOnAnEmptyBinAsksNothing) {
-    empty_bin();
+    start_from_an_empty_bin();
     const ProcessResult r = run({}, "5\ny\n");
     EXPECT_EQ(r.exit_code, 0u);
     // The y is then read as a choice and fails like any other text.
@@ -159,9 +145,9 @@ TEST_F(QuickRun, RecycleBinChoiceOnAnEmptyBinAsksNothing) {
 }
 
 TEST_F(QuickRun, RecycleBinChoiceEmptiesTheBinOnlyOnYes) {
-    empty_bin();
+    start_from_an_empty_bin();
     write_file(temp / L"deleted.txt", 1234);
-    move_to_bin(temp / L"deleted.txt");
+    move_to_recycle_bin(temp / L"deleted.txt");
     const SHQUERYRBINFO before = query_bin();
     ASSERT_GT(before.i64NumItems, 0);
     const FixtureValues values = {
@@ -183,6 +169,25 @@ TEST_F(QuickRun, RecycleBinChoiceEmptiesTheBinOnlyOnYes) {
 {@menu:0}{@goodbye})",
         values));
     EXPECT_EQ(query_bin().i64NumItems, 0);
+}
+
+// Wine's empty answers success and leaves a folder in the bin: the program
+// says what stayed, from the bin's own word afterwards.
+TEST_F(QuickRun, RecycleBinChoiceTellsWhatTheEmptyLeftInTheBin) {
+    start_from_an_empty_bin();
+    write_file(temp / L"deleted.txt", 1234);
+    move_to_recycle_bin(temp / L"deleted.txt");
+    const FolderThatStaysInTheBin folder;
+    ASSERT_EQ(query_bin().i64NumItems, 2);
+
+    const ProcessResult r = run({}, "5\ny\n");
+    EXPECT_TRUE(output_matches(
+        r.output,
+        std::string("{@start}\n{@menu:0}") + BIN_LINE +
+            R"(Empty Recycle Bin now? (y/N):   \e[31m[✖] Failed to empty Recycle Bin: 1 items (0 B) were not emptied.\e[0m
+{@menu:0}{@goodbye})",
+        {{"ITEMS", "2"}, {"SIZE_TEXT", "1.21 KB"}}));
+    EXPECT_EQ(query_bin().i64NumItems, 1);
 }
 
 } // namespace

@@ -13,10 +13,12 @@ using vek::utils::ModuleStats;
 using vek::utils::RecycleBinInfo;
 using vek::utils::ScanOptions;
 
+// Answers `info` until an empty that succeeds, then what stays.
 struct Shell {
     explicit Shell(RecycleBinInfo answer) : info(answer) {}
     RecycleBinInfo info;
     bool empty_succeeds = true;
+    RecycleBinInfo stays{0, 0};
     int queries = 0;
     int empties = 0;
 
@@ -27,6 +29,8 @@ struct Shell {
                 },
                 [this] {
                     ++empties;
+                    if (empty_succeeds)
+                        info = stays;
                     return empty_succeeds;
                 }};
     }
@@ -58,21 +62,38 @@ ScanOptions asking_for_everything() {
     return options;
 }
 
-TEST(RecycleBinModule, ThreeItemsScanEmptiedAndRefused) {
+TEST(RecycleBinModule, ThreeItemsScannedThenEmptiedAsTheBinTellsAfterwards) {
     Shell shell({1000, 3});
     RecycleBinModule module(shell.calls());
     expect_stats(module.scan(asking_for_everything()), 3, 1000, {0, 0, 0, {}});
     EXPECT_EQ(shell.empties, 0);
 
-    shell.queries = 0;
-    expect_stats(module.clean(asking_for_everything()), 3, 1000, {3, 1000, 0, {}});
-    EXPECT_EQ(shell.queries, 1); // the scan's figures, not a second query
-    EXPECT_EQ(shell.empties, 1);
-
-    shell.empty_succeeds = false;
-    expect_stats(module.clean(asking_for_everything()), 3, 1000,
-                 {0, 0, 3, {"Failed to empty Windows Recycle Bin"}});
-    EXPECT_EQ(shell.empties, 2);
+    const struct {
+        const char *what;
+        bool empty_succeeds;
+        RecycleBinInfo stays;
+        Expected expected;
+    } cases[] = {
+        {"emptied", true, {0, 0}, {3, 1000, 0, {}}},
+        {"a folder stays",
+         true,
+         {0, 1},
+         {2, 1000, 1, {"Failed to empty Windows Recycle Bin: 1 items (0 B) were not emptied"}}},
+        {"refused",
+         false,
+         {0, 0},
+         {0, 0, 3, {"Failed to empty Windows Recycle Bin: 3 items (1000 B) were not emptied"}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        shell.info = {1000, 3};
+        shell.empty_succeeds = c.empty_succeeds;
+        shell.stays = c.stays;
+        shell.queries = shell.empties = 0;
+        expect_stats(module.clean(asking_for_everything()), 3, 1000, c.expected);
+        EXPECT_EQ(shell.queries, 2); // the scan's, then the bin's own word afterwards
+        EXPECT_EQ(shell.empties, 1);
+    }
 }
 
 TEST(RecycleBinModule, EmptyOrUnreadableBinIsNeverEmptied) {
@@ -98,7 +119,9 @@ TEST(RecycleBinModule, ShellFailuresStayInsideTheResult) {
     EXPECT_NO_THROW(s = refusing.clean(ScanOptions{}));
     EXPECT_EQ(s.failed, 1u);
     EXPECT_EQ(s.errors,
-              (std::vector<std::string>{"empty broke", "Failed to empty Windows Recycle Bin"}));
+              (std::vector<std::string>{
+                  "empty broke",
+                  "Failed to empty Windows Recycle Bin: 1 items (10 B) were not emptied"}));
 }
 
 } // namespace

@@ -4,10 +4,8 @@
 #include "vek/modules.hpp"
 #include "vek/shell_services.hpp"
 
+#include "recycle_bin.hpp"
 #include "temp_tree.hpp"
-
-#include <windows.h>
-#include <shellapi.h>
 
 #include <gtest/gtest.h>
 
@@ -15,20 +13,9 @@ namespace {
 
 using vek::cleaner::RecycleBinModule;
 using vek::cleaner::RecycleBinShell;
+using vek::test::move_to_recycle_bin;
 using vek::utils::query_recycle_bin;
 using vek::utils::ScanOptions;
-
-void move_to_recycle_bin(const std::filesystem::path &file) {
-    std::wstring from = file.wstring();
-    from.push_back(L'\0'); // a list of names, ended by an empty one
-    SHFILEOPSTRUCTW op{};
-    op.wFunc = FO_DELETE;
-    op.pFrom = from.c_str();
-    op.fFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
-    ASSERT_EQ(SHFileOperationW(&op), 0);
-    ASSERT_FALSE(op.fAnyOperationsAborted);
-    ASSERT_FALSE(vek::test::entry_exists(file));
-}
 
 // The real calls, counted.
 struct CountedShell {
@@ -43,14 +30,7 @@ struct CountedShell {
 
 class RecycleBin : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (query_recycle_bin().item_count != 0) {
-            ASSERT_TRUE(vek::utils::empty_recycle_bin());
-        }
-        const auto info = query_recycle_bin();
-        if (info.item_count != 0)
-            GTEST_SKIP() << "the test home's Recycle Bin cannot be emptied to start from zero";
-    }
+    void SetUp() override { vek::test::start_from_an_empty_bin(); }
 };
 
 TEST_F(RecycleBin, EmptyBinIsASuccessfulZeroAndIsNotEmptied) {
@@ -107,6 +87,33 @@ TEST_F(RecycleBin, ThreeFilesOfAThousandBytesAreCountedAndEmptied) {
     const auto after = query_recycle_bin();
     EXPECT_EQ(after.item_count, 0);
     EXPECT_EQ(after.total_bytes, 0);
+}
+
+// Wine's empty answers success and leaves a folder in the bin: the module
+// counts it as not emptied, from the bin's own word afterwards.
+TEST_F(RecycleBin, AFolderTheEmptyLeavesIsCountedAsNotEmptied) {
+    vek::test::TempDir dir;
+    vek::test::write_file(dir / L"gone.txt", 400);
+    move_to_recycle_bin(dir / L"gone.txt");
+    const vek::test::FolderThatStaysInTheBin folder;
+    const auto before = query_recycle_bin();
+    ASSERT_EQ(before.item_count, 2);
+    ASSERT_EQ(before.total_bytes, 400) << "Wine counts a folder as 0 bytes";
+
+    CountedShell shell;
+    RecycleBinModule module(shell.calls());
+    const auto clean = module.clean(ScanOptions{});
+
+    EXPECT_EQ(shell.empties, 1);
+    EXPECT_EQ(clean.matched_count, 2u);
+    EXPECT_EQ(clean.matched_bytes, 400u);
+    EXPECT_EQ(clean.cleaned_count, 1u);
+    EXPECT_EQ(clean.cleaned_bytes, 400u);
+    EXPECT_EQ(clean.failed, 1u);
+    EXPECT_EQ(clean.errors,
+              (std::vector<std::string>{
+                  "Failed to empty Windows Recycle Bin: 1 items (0 B) were not emptied"}));
+    EXPECT_EQ(query_recycle_bin().item_count, 1);
 }
 
 } // namespace

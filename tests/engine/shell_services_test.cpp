@@ -60,4 +60,55 @@ TEST(IsRunningAsAdmin, FalseWithoutElevation) {
     EXPECT_FALSE(vek::utils::is_running_as_admin());
 }
 
+using vek::utils::RecycleBinInfo;
+
+TEST(JudgeRecycleBinEmpty, WhatIsStillInTheBinAfterwardsIsLeftWhateverTheShellAnswered) {
+    const struct {
+        const char *what;
+        RecycleBinInfo before;
+        bool shell_succeeded;
+        RecycleBinInfo after, emptied, left;
+    } cases[] = {
+        {"all gone", {1000, 3}, true, {0, 0}, {1000, 3}, {0, 0}},
+        {"a folder stays (Wine)", {1000, 3}, true, {0, 1}, {1000, 2}, {0, 1}},
+        {"a file stays", {1000, 3}, true, {400, 1}, {600, 2}, {400, 1}},
+        {"refused, all there", {1000, 3}, false, {1000, 3}, {0, 0}, {1000, 3}},
+        {"refused half-way", {1000, 3}, false, {400, 1}, {600, 2}, {400, 1}},
+        // The shell said no; a query that finds nothing may have been refused too.
+        {"refused, the bin reads empty", {1000, 3}, false, {0, 0}, {0, 0}, {1000, 3}},
+        // Deleted into the bin meanwhile: more than was there is never left.
+        {"more came in", {1000, 3}, true, {9000, 7}, {0, 0}, {1000, 3}},
+        {"negative answers", {-5, -1}, true, {-5, -1}, {0, 0}, {0, 0}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto judged =
+            vek::utils::judge_recycle_bin_empty(c.before, c.shell_succeeded, c.after);
+        EXPECT_EQ(judged.emptied.item_count, c.emptied.item_count);
+        EXPECT_EQ(judged.emptied.total_bytes, c.emptied.total_bytes);
+        EXPECT_EQ(judged.left.item_count, c.left.item_count);
+        EXPECT_EQ(judged.left.total_bytes, c.left.total_bytes);
+        EXPECT_EQ(judged.complete(), c.left.item_count == 0);
+    }
+}
+
+TEST(EmptyAndRecheck, QueriesTheBinOnlyAfterTheEmpty) {
+    std::vector<std::string> calls;
+    RecycleBinInfo bin{1000, 3};
+    const auto judged = vek::utils::empty_and_recheck(
+        bin,
+        [&] {
+            calls.push_back("empty");
+            bin = {0, 1};
+            return true;
+        },
+        [&] {
+            calls.push_back("query");
+            return bin;
+        });
+    EXPECT_EQ(calls, (std::vector<std::string>{"empty", "query"}));
+    EXPECT_EQ(judged.left.item_count, 1);
+    EXPECT_EQ(judged.emptied.total_bytes, 1000);
+}
+
 } // namespace

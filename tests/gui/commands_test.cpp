@@ -40,6 +40,8 @@ protected:
             };
             services.empty_recycle_bin = [this] {
                 ++empties;
+                if (empty_works)
+                    bin = stays;
                 return empty_works;
             };
             services.show_details = [this](HWND owner, const std::vector<utils::ScanItem> &items,
@@ -54,6 +56,7 @@ protected:
 
     utils::RecycleBinInfo bin;
     bool empty_works = true;
+    utils::RecycleBinInfo stays; // the bin after an empty that works
     int queries = 0, empties = 0;
     std::vector<DetailsCall> details_calls;
 };
@@ -167,37 +170,70 @@ TEST_F(Commands, AnEmptyOrUnreadableBinIsToldWithoutAQuestion) {
     EXPECT_EQ(empties, 0);
 }
 
-TEST_F(Commands, TheBinIsEmptiedOnlyAfterYesAndItsOutcomeIsTold) {
+TEST_F(Commands, TheBinIsEmptiedOnlyAfterYesAndWhatItStillHoldsThenIsTold) {
     const std::wstring question = L"Thùng rác đang chứa 3 tệp (1.50 KB).\nBạn có chắc chắn muốn "
                                   L"dọn sạch thùng rác vĩnh viễn không?";
+    const std::wstring all_left =
+        L"Không thể làm trống thùng rác: còn 3 tệp (1.50 KB) chưa được xoá.";
+    const std::wstring folder_left =
+        L"Không thể làm trống thùng rác: còn 1 tệp (0 B) chưa được xoá.";
+    const std::wstring file_left =
+        L"Không thể làm trống thùng rác: còn 1 tệp (512 B) chưa được xoá.";
     const struct {
+        const char *what;
         int answer;
         bool works;
+        utils::RecycleBinInfo stays;
         int empties;
-        Lines lines;
-        const wchar_t *box_text; // after the question; null: none
+        std::wstring box_text; // after the question; empty: none
         const wchar_t *box_title;
         UINT box_flags;
+        // The header afterwards: 9, 9, "trước" when unchanged.
+        std::uint64_t status_files, status_bytes;
+        const wchar_t *status_text;
     } cases[] = {
-        {IDNO, true, 0, {}, nullptr, nullptr, 0},
-        {IDCANCEL, true, 0, {}, nullptr, nullptr, 0},
-        {IDYES,
-         false,
-         1,
-         {L"[THÙNG RÁC] Không thể làm trống thùng rác."},
-         L"Không thể làm trống thùng rác.",
-         L"Lỗi",
-         MB_ICONERROR},
-        {IDYES,
+        {"No", IDNO, true, {}, 0, L"", nullptr, 0, 9, 9, L"trước"},
+        {"Cancel", IDCANCEL, true, {}, 0, L"", nullptr, 0, 9, 9, L"trước"},
+        {"refused", IDYES, false, {}, 1, all_left, L"Lỗi", MB_ICONERROR, 9, 9, L"trước"},
+        {"emptied",
+         IDYES,
          true,
+         {0, 0},
          1,
-         {L"[THÙNG RÁC] Đã dọn sạch thùng rác thành công!"},
          L"Đã dọn sạch thùng rác thành công!",
          L"Thành Công",
-         MB_ICONINFORMATION},
+         MB_ICONINFORMATION,
+         3,
+         1536,
+         L"Đã làm trống thùng rác"},
+        {"a folder stays",
+         IDYES,
+         true,
+         {0, 1},
+         1,
+         folder_left,
+         L"Lỗi",
+         MB_ICONERROR,
+         2,
+         1536,
+         L"Đã làm trống một phần thùng rác"},
+        {"a file stays",
+         IDYES,
+         true,
+         {512, 1},
+         1,
+         file_left,
+         L"Lỗi",
+         MB_ICONERROR,
+         2,
+         1024,
+         L"Đã làm trống một phần thùng rác"},
+        {"nothing went", IDYES, true, {1536, 3}, 1, all_left, L"Lỗi", MB_ICONERROR, 9, 9, L"trước"},
     };
-    bin = {1536, 3};
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        bin = {1536, 3};
+        stays = c.stays;
         ::SendMessageW(window->log_hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
         record.boxes.clear();
         record.box_answer = c.answer;
@@ -210,18 +246,18 @@ TEST_F(Commands, TheBinIsEmptiedOnlyAfterYesAndItsOutcomeIsTold) {
         EXPECT_EQ(record.boxes[0].title, L"Xác Nhận Dọn Thùng Rác");
         EXPECT_EQ(record.boxes[0].flags, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
         EXPECT_EQ(empties, c.empties);
-        EXPECT_EQ(lines_after(window->log_hwnd, 0), c.lines);
-        ASSERT_EQ(record.boxes.size(), c.box_text ? 2u : 1u) << c.answer;
-        if (c.box_text) {
+        EXPECT_EQ(lines_after(window->log_hwnd, 0),
+                  c.box_text.empty() ? Lines{} : Lines{L"[THÙNG RÁC] " + c.box_text});
+        ASSERT_EQ(record.boxes.size(), c.box_text.empty() ? 1u : 2u);
+        if (!c.box_text.empty()) {
             EXPECT_EQ(record.boxes[1].text, c.box_text);
             EXPECT_EQ(record.boxes[1].title, c.box_title);
             EXPECT_EQ(record.boxes[1].flags, c.box_flags);
             EXPECT_EQ(record.boxes[1].owner, window->hwnd);
         }
-        const bool emptied = c.empties == 1 && c.works;
-        EXPECT_EQ(window->status_files, emptied ? 3u : 9u);
-        EXPECT_EQ(window->status_bytes, emptied ? 1536u : 9u);
-        EXPECT_EQ(window->status_text, emptied ? L"Đã làm trống thùng rác" : L"trước");
+        EXPECT_EQ(window->status_files, c.status_files);
+        EXPECT_EQ(window->status_bytes, c.status_bytes);
+        EXPECT_EQ(window->status_text, c.status_text);
     }
 }
 

@@ -235,7 +235,7 @@ TEST_F(FolderRun, CancelTheClosedBoxAndAPathPast260CharactersStartNothingAndLogN
         {L"picker cancelled", L"", false, IDYES, 0},
         {L"Cancel", tree.path().wstring(), false, IDCANCEL, 1},
         {L"box closed", tree.path().wstring(), false, 0, 1},
-        {L"path too long", L"", true, IDYES, 0},
+        {L"path too long: refused with a box", L"", true, IDYES, 1},
     };
     for (const auto &c : cases) {
         const std::size_t lines = log_lines(window->log_hwnd).size();

@@ -80,9 +80,16 @@ TEST_F(Logo, AFileTooLargeForALogoIsNotReadAndTheEmbeddedOneIsUsed) {
 }
 
 TEST_F(Logo, TheFileIsLookedForInTheWorkingFolderNotBesideTheProgram) {
-    write_small_png(executable_folder() / L"assets" / L"logo.png");
-    const Size size = load();
-    remove_tree(executable_folder() / L"assets");
+    // A copy of the program in a folder of this test's own, a picture beside it.
+    TempDir beside;
+    const auto copy = beside / L"vek-cleaner.exe";
+    std::filesystem::copy_file(executable_folder() / L"vek-cleaner.exe", copy);
+    make_dirs(beside / L"assets");
+    write_small_png(beside / L"assets" / L"logo.png");
+    const ProgramResources program_copy(copy);
+    ASSERT_NE(program_copy.module(), nullptr);
+    const Size size =
+        size_of(gui::load_logo_image(program_copy.module(), gui::IDR_LOGO, gui::LOGO_FILE));
     EXPECT_EQ(size.width, 1024u);
 }
 

@@ -6,6 +6,7 @@
 #include "process_runner.hpp"
 #include "program_resources.hpp"
 #include "temp_tree.hpp"
+#include "test_locks.hpp"
 #include "window_fixture.hpp"
 #include "window_search.hpp"
 
@@ -82,6 +83,7 @@ int windows_of_class(DWORD process_id, const wchar_t *class_name) {
 class StartedProgram {
 public:
     StartedProgram() {
+        require_lock("display");
         std::wstring command = quote_argument((executable_folder() / L"vek-cleaner.exe").wstring());
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
@@ -143,6 +145,7 @@ TEST(Program, StartsItsWindowAndEndsWithZeroWhenTheWindowIsClosed) {
 // The shipped program driven as a user would: a scan that finds an old file
 // in the temporary folder, the details of the run, the report on the Desktop.
 TEST(Program, ScanThenDetailsThenReportOnTheDesktop) {
+    require_lock("known_folders"); // the report goes to the profile's Desktop
     TempDir junk_folder;
     const std::filesystem::path junk = junk_folder.path() / L"bỏ đi 🧹.tmp";
     write_file(junk, 4096);

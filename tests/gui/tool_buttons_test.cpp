@@ -6,15 +6,13 @@
 #include "run_support.hpp"
 
 #include "prefix_state.hpp"
+#include "recycle_bin.hpp"
 #include "tools_test_support.hpp"
 
 #include "vek/shell_services.hpp"
 #include "vek/tools/adapters.hpp"
 #include "vek/tools/network_tools.hpp"
 #include "vek/unique.hpp"
-
-#include <shellapi.h>
-#include <tlhelp32.h>
 
 namespace vek::test {
 namespace {
@@ -23,32 +21,6 @@ using Lines = std::vector<std::wstring>;
 
 constexpr wchar_t POWER_KEY[] = L"SYSTEM\\CurrentControlSet\\Control\\Power";
 constexpr wchar_t DESKTOP_KEY[] = L"Control Panel\\Desktop";
-
-// Ends the Explorer windows that a tool started from this process.
-void end_started_explorers() {
-    for (int round = 0; round < 50; ++round) {
-        bool any = false;
-        const win::unique_handle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-        PROCESSENTRY32W entry{};
-        entry.dwSize = sizeof(entry);
-        for (BOOL more = ::Process32FirstW(snapshot.get(), &entry); more;
-             more = ::Process32NextW(snapshot.get(), &entry)) {
-            if (entry.th32ParentProcessID != ::GetCurrentProcessId() ||
-                _wcsicmp(entry.szExeFile, L"explorer.exe") != 0)
-                continue;
-            any = true;
-            const win::unique_handle process(
-                ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID));
-            if (process) {
-                ::TerminateProcess(process.get(), 0);
-                ::WaitForSingleObject(process.get(), 5000);
-            }
-        }
-        if (!any && round > 0)
-            return;
-        ::Sleep(100);
-    }
-}
 
 std::wstring dns_message(tools::DnsPreset preset) {
     return L"Đã áp dụng thành công " + std::wstring(tools::dns_preset_info(preset)->label) +
@@ -61,10 +33,6 @@ protected:
         WindowTest::SetUp();
         window->switch_tab(gui::TAB_TOOLS);
     }
-    void TearDown() override {
-        end_started_explorers();
-        WindowTest::TearDown();
-    }
     // The log's lines after the start-up lines, and the boxes, of one click.
     Lines click(int id) {
         const std::size_t before = log_lines(window->log_hwnd).size();
@@ -74,6 +42,7 @@ protected:
         return lines_after(window->log_hwnd, before);
     }
     FakeCommands fakes;
+    const StartedExplorers explorers;
 };
 
 TEST_F(ToolButtons, EachButtonLogsItsLinesAndShowsItsMessageUnderItsTitle) {
@@ -205,7 +174,62 @@ TEST_F(ToolButtons, EachButtonLogsItsLinesAndShowsItsMessageUnderItsTitle) {
     EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t *>(delay->data.data())), L"400");
 }
 
-TEST_F(ToolButtons, TheNetworkResetAsksFirstAndAFailureIsShownLikeASuccess) {
+// A tool that failed says so in its message, in its own box with the
+// information icon like every result, but never under a title that tells of
+// success ("Reset Mạng Thành Công").
+TEST_F(ToolButtons, AFailedToolIsShownInItsBoxButNeverUnderATitleOfSuccess) {
+    const SavedRegistryValue hibernate(HKEY_LOCAL_MACHINE, POWER_KEY, L"HibernateEnabled");
+    write_dword(HKEY_LOCAL_MACHINE, POWER_KEY, L"HibernateEnabled", 0);
+    const std::wstring dns_failed =
+        L"Không thể cập nhật DNS. Vui lòng chạy ứng dụng dưới quyền Administrator!";
+    const struct {
+        int id;
+        std::wstring message;
+        const wchar_t *title;
+    } rows[] = {
+        {gui::IDC_TOOL_DNS_CLOUDFLARE, dns_failed, L"Cloudflare DNS"},
+        {gui::IDC_TOOL_DNS_DHCP, dns_failed, L"Khôi Phục DNS"},
+        {gui::IDC_TOOL_FLUSH_DNS,
+         L"Không thể làm trống bộ nhớ đệm DNS Resolver Cache. Vui lòng chạy "
+         L"ứng dụng dưới quyền Administrator!",
+         L"Flush DNS Cache"},
+        {gui::IDC_TOOL_RESET_NETWORK,
+         L"Không thể thiết lập lại Winsock & IP Stack. Vui lòng chạy ứng dụng dưới quyền "
+         L"Administrator!",
+         L"Reset Mạng Thất Bại"},
+        {gui::IDC_TOOL_ULTIMATE_PERFORMANCE,
+         L"Không thể kích hoạt Chế độ Nguồn Ultimate Performance. Vui lòng chạy ứng dụng dưới "
+         L"quyền Administrator!",
+         L"Chế Độ Nguồn Hiệu Năng Tối Đa"},
+        {gui::IDC_TOOL_REBUILD_ICON_CACHE, L"Không thể làm mới bộ nhớ đệm Icon & Thumbnail.",
+         L"Khôi Phục Icon"},
+        {gui::IDC_TOOL_TOGGLE_HIBERNATE,
+         L"Không thể BẬT chế độ Ngủ Đông (Hibernate). Vui lòng chạy ứng dụng dưới quyền "
+         L"Administrator!",
+         L"Chế Độ Ngủ Đông (Hibernate)"},
+    };
+    fakes.exit_with(1);
+    record.box_answer = IDYES; // the reset's question
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.id);
+        const Lines lines = click(row.id);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back().substr(lines.back().find(L"] ") + 2), row.message);
+        ASSERT_FALSE(record.boxes.empty());
+        const AskedBox &box = record.boxes.back();
+        EXPECT_EQ(box.owner, window->hwnd);
+        EXPECT_EQ(box.text, row.message);
+        EXPECT_EQ(box.title, row.title);
+        EXPECT_EQ(box.flags, static_cast<UINT>(MB_ICONINFORMATION));
+    }
+    // Without a box of its own, the Explorer restart tells it in the log alone.
+    EXPECT_EQ(click(gui::IDC_TOOL_RESTART_EXPLORER),
+              (Lines{L"[EXPLORER] Đang khởi động lại Windows Explorer...",
+                     L"[EXPLORER] Không thể khởi động lại Windows Explorer."}));
+    EXPECT_TRUE(record.boxes.empty());
+}
+
+TEST_F(ToolButtons, TheNetworkResetAsksFirstAndAFailureIsShownAsOne) {
     record.box_answer = IDNO;
     EXPECT_TRUE(click(gui::IDC_TOOL_RESET_NETWORK).empty());
     ASSERT_EQ(record.boxes.size(), 1u);
@@ -219,10 +243,15 @@ TEST_F(ToolButtons, TheNetworkResetAsksFirstAndAFailureIsShownLikeASuccess) {
     const struct {
         int exit_code;
         const wchar_t *message;
+        const wchar_t *title;
+        UINT flags;
     } cases[] = {
-        {0, L"Đã thiết lập lại (Reset) hoàn toàn Winsock & IP Stack. Mạng đã được tối ưu!"},
-        {1, L"Không thể thiết lập lại Winsock & IP Stack. Vui lòng chạy ứng dụng dưới quyền "
-            L"Administrator!"},
+        {0, L"Đã thiết lập lại (Reset) hoàn toàn Winsock & IP Stack. Mạng đã được tối ưu!",
+         L"Reset Mạng Thành Công", MB_ICONINFORMATION},
+        {1,
+         L"Không thể thiết lập lại Winsock & IP Stack. Vui lòng chạy ứng dụng dưới quyền "
+         L"Administrator!",
+         L"Reset Mạng Thất Bại", MB_ICONINFORMATION},
     };
     record.box_answer = IDYES;
     for (const auto &c : cases) {
@@ -232,31 +261,16 @@ TEST_F(ToolButtons, TheNetworkResetAsksFirstAndAFailureIsShownLikeASuccess) {
                          std::wstring(L"[MẠNG] ") + c.message}));
         ASSERT_EQ(record.boxes.size(), 2u);
         EXPECT_EQ(record.boxes[1].text, c.message);
-        EXPECT_EQ(record.boxes[1].title, L"Reset Mạng Thành Công");
-        EXPECT_EQ(record.boxes[1].flags, static_cast<UINT>(MB_ICONINFORMATION));
+        EXPECT_EQ(record.boxes[1].title, c.title);
+        EXPECT_EQ(record.boxes[1].flags, c.flags);
     }
     EXPECT_EQ(fakes.commands().size(), 6u);
-}
-
-void move_to_recycle_bin(const std::filesystem::path &file) {
-    std::wstring from = file.wstring();
-    from.push_back(L'\0');
-    SHFILEOPSTRUCTW op{};
-    op.wFunc = FO_DELETE;
-    op.pFrom = from.c_str();
-    op.fFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
-    ASSERT_EQ(::SHFileOperationW(&op), 0);
-    ASSERT_FALSE(entry_exists(file));
 }
 
 using RealRecycleBin = WindowTest;
 
 TEST_F(RealRecycleBin, ARecycledFileIsCountedAskedForAndEmptiedThenTheBinIsEmpty) {
-    if (utils::query_recycle_bin().item_count != 0) {
-        ASSERT_TRUE(utils::empty_recycle_bin());
-    }
-    if (utils::query_recycle_bin().item_count != 0)
-        GTEST_SKIP() << "the test home's Recycle Bin cannot be emptied to start from zero";
+    start_from_an_empty_bin();
     TempDir dir;
     write_file(dir / L"bỏ đi.txt", 2048);
     move_to_recycle_bin(dir / L"bỏ đi.txt");
@@ -279,6 +293,31 @@ TEST_F(RealRecycleBin, ARecycledFileIsCountedAskedForAndEmptiedThenTheBinIsEmpty
     EXPECT_EQ(record.boxes[0].title, L"Thông Báo");
     EXPECT_EQ(lines_after(window->log_hwnd, before).back(),
               L"[THÙNG RÁC] Thùng rác hiện đang trống.");
+}
+
+// Wine's empty answers success and leaves a folder in the bin: the log and the
+// error box say what stayed, the header what went.
+TEST_F(RealRecycleBin, WhatTheEmptyLeavesInTheBinIsToldWithItsCountAndSize) {
+    start_from_an_empty_bin();
+    TempDir dir;
+    write_file(dir / L"bỏ đi.txt", 2048);
+    move_to_recycle_bin(dir / L"bỏ đi.txt");
+    const FolderThatStaysInTheBin folder;
+    record.box_answer = IDYES;
+    const std::size_t before = log_lines(window->log_hwnd).size();
+    command(window->hwnd, gui::IDC_EMPTY_RECYCLE_BIN);
+    const std::wstring left = L"Không thể làm trống thùng rác: còn 1 tệp (0 B) chưa được xoá.";
+    ASSERT_EQ(record.boxes.size(), 2u);
+    EXPECT_EQ(record.boxes[0].text, L"Thùng rác đang chứa 2 tệp (2.00 KB).\nBạn có chắc chắn "
+                                    L"muốn dọn sạch thùng rác vĩnh viễn không?");
+    EXPECT_EQ(record.boxes[1].text, left);
+    EXPECT_EQ(record.boxes[1].title, L"Lỗi");
+    EXPECT_EQ(record.boxes[1].flags, static_cast<UINT>(MB_ICONERROR));
+    EXPECT_EQ(lines_after(window->log_hwnd, before), Lines{L"[THÙNG RÁC] " + left});
+    EXPECT_EQ(window->status_files, 1u);
+    EXPECT_EQ(window->status_bytes, 2048u);
+    EXPECT_EQ(window->status_text, L"Đã làm trống một phần thùng rác");
+    EXPECT_EQ(utils::query_recycle_bin().item_count, 1);
 }
 
 } // namespace

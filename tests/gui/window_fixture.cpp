@@ -1,5 +1,7 @@
 #include "window_fixture.hpp"
 
+#include "test_locks.hpp"
+
 #include <filesystem>
 
 namespace vek::test {
@@ -19,6 +21,7 @@ gui::WindowServices recording_services(ServiceRecord &record) {
 }
 
 void park_cursor() {
+    require_lock("display");
     ::SetCursorPos(0, 0);
 }
 
@@ -62,6 +65,7 @@ void WindowTest::SetUp() {
 }
 
 void WindowTest::open(int show_command) {
+    require_lock("display");
     gui::WindowServices services = recording_services(record);
     if (adjust_services)
         adjust_services(services);

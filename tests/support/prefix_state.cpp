@@ -1,6 +1,7 @@
 #include "prefix_state.hpp"
 
 #include "temp_tree.hpp"
+#include "test_locks.hpp"
 #include "vek/unique.hpp"
 
 #include <cstdlib>
@@ -152,6 +153,7 @@ CurrentDirectoryOverride::~CurrentDirectoryOverride() {
 }
 
 KnownFolderOverride::KnownFolderOverride(KnownFolder which, const std::filesystem::path &folder) {
+    require_lock("known_folders");
     const std::wstring text = folder.wstring();
     switch (which) {
     case KnownFolder::local_app_data:

@@ -1,6 +1,6 @@
 // Changes to the test prefix and the test process that undo themselves: the
-// real lookups then find the test's own folders. Tests that change
-// prefix-wide state run one at a time (RESOURCE_LOCK wine_prefix_state).
+// real lookups then find the test's own folders. A test that changes the
+// known folders holds the known_folders lock (tests/CMakeLists.txt).
 #pragma once
 
 #include <windows.h>

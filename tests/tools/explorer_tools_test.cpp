@@ -1,108 +1,91 @@
+// The Explorer restart and the icon-cache rebuild with the fake taskkill.
+// ShellExecuteW reaches Wine's own explorer.exe (measured: it looks in the
+// system folders before the program's folder), so the Explorer that a tool
+// starts is real; the watch holds each one this process starts and ends it.
 #include "vek/tools/tuning_tools.hpp"
 
 #include "prefix_state.hpp"
 #include "tools_test_support.hpp"
-#include "vek/unique.hpp"
 
 #include <windows.h>
 #include <shlobj.h>
-#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
-
-#include <chrono>
-#include <thread>
 
 namespace {
 
 using namespace vek::tools;
+using vek::test::commands_ending;
+using vek::test::Ending;
 using vek::test::entry_exists;
 using vek::test::FakeCommands;
+using vek::test::now_ticks;
+using vek::test::StartedExplorers;
 using vek::test::TempDir;
 using vek::test::write_file;
 using Lines = std::vector<std::wstring>;
 
 const std::wstring TASKKILL = L"taskkill /f /im explorer.exe";
-
-std::vector<DWORD> explorers_started_here() {
-    std::vector<DWORD> ids;
-    const vek::win::unique_file snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    if (!snapshot)
-        return ids;
-    PROCESSENTRY32W entry{};
-    entry.dwSize = sizeof(entry);
-    for (BOOL more = Process32FirstW(snapshot.get(), &entry); more;
-         more = Process32NextW(snapshot.get(), &entry)) {
-        if (entry.th32ParentProcessID == GetCurrentProcessId() &&
-            _wcsicmp(entry.szExeFile, L"explorer.exe") == 0)
-            ids.push_back(entry.th32ProcessID);
-    }
-    return ids;
-}
-
-std::uint64_t ticks(const FILETIME &time) {
-    return (std::uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime;
-}
-
-std::uint64_t now_ticks() {
-    FILETIME now{};
-    GetSystemTimeAsFileTime(&now);
-    return ticks(now);
-}
-
-// ShellExecuteW reaches Wine's own explorer.exe (measured: it looks in the
-// system folders before the program's folder), so the Explorer that a tool
-// starts is real. This waits for it and ends it again, by its id.
-class StartedExplorer {
-public:
-    StartedExplorer() = default;
-    StartedExplorer(const StartedExplorer &) = delete;
-    StartedExplorer &operator=(const StartedExplorer &) = delete;
-    ~StartedExplorer() {
-        for (const DWORD id : explorers_started_here()) {
-            const vek::win::unique_handle process(
-                OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id));
-            if (process) {
-                TerminateProcess(process.get(), 0);
-                WaitForSingleObject(process.get(), 5000);
-            }
-        }
-    }
-
-    // The start time, in FILETIME ticks, of the Explorer this process started;
-    // nullopt when none appeared within ten seconds.
-    std::optional<std::uint64_t> wait() const {
-        for (int i = 0; i < 100; ++i) {
-            for (const DWORD id : explorers_started_here()) {
-                const vek::win::unique_handle process(
-                    OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id));
-                FILETIME created{}, exited{}, kernel{}, user{};
-                if (process && GetProcessTimes(process.get(), &created, &exited, &kernel, &user))
-                    return ticks(created);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return std::nullopt;
-    }
-};
+const std::wstring RESTARTED = L"Đã khởi động lại Windows Explorer thành công! Thanh Taskbar và "
+                               L"giao diện đã được làm mới.";
+const std::wstring NOT_RESTARTED = L"Không thể khởi động lại Windows Explorer.";
+const std::wstring REBUILT = L"Đã làm mới bộ nhớ đệm Icon & Thumbnail! Các biểu tượng ứng dụng "
+                             L"bị trắng/lỗi đã được sửa hoàn toàn.";
+const std::wstring NOT_REBUILT = L"Không thể làm mới bộ nhớ đệm Icon & Thumbnail.";
 
 constexpr std::uint64_t TICKS_PER_MS = 10000;
 
 TEST(RestartExplorer, EndsExplorerPausesAndStartsItAgain) {
     FakeCommands fakes;
-    StartedExplorer explorer;
+    const StartedExplorers explorers;
     const std::uint64_t before = now_ticks();
 
     const ToolResult result = restart_explorer();
 
     EXPECT_TRUE(result.ok);
-    EXPECT_EQ(result.message, L"Đã khởi động lại Windows Explorer thành công! Thanh Taskbar và "
-                              L"giao diện đã được làm mới.");
+    EXPECT_EQ(result.message, RESTARTED);
     EXPECT_EQ(fakes.commands(), Lines{TASKKILL});
-    const auto started = explorer.wait();
-    ASSERT_TRUE(started) << "no explorer.exe was started";
-    EXPECT_GE(*started, before + 490 * TICKS_PER_MS);
+    const auto started = explorers.wait_for(1);
+    ASSERT_EQ(started.size(), 1u) << "no explorer.exe was started, or more than one";
+    EXPECT_GE(started[0], before + 490 * TICKS_PER_MS);
 }
+
+struct ExplorerCase {
+    const char *what;
+    Ending ending;
+    int exit_code; // for Ending::exit_non_zero
+    bool ok;
+};
+
+const ExplorerCase EXPLORER_CASES[] = {
+    {"ended", Ending::exit_zero, 0, true},
+    {"none was running", Ending::exit_non_zero, 128, true},
+    {"taskkill refused", Ending::exit_non_zero, 1, false},
+    {"taskkill ran into the limit", Ending::time_out, 0, false},
+    {"neither taskkill nor explorer found", Ending::not_found, 0, false},
+};
+
+vek::tools::detail::SystemCommands commands_for(const ExplorerCase &c, FakeCommands &fakes) {
+    vek::tools::detail::SystemCommands system = commands_ending(fakes, c.ending);
+    if (c.ending == Ending::exit_non_zero)
+        fakes.exit_with(c.exit_code);
+    return system;
+}
+
+// This process alone sees `folder` as its local application data folder: the
+// shell reads it from User Shell Folders under the current user.
+class LocalAppDataOverride {
+public:
+    explicit LocalAppDataOverride(const std::filesystem::path &folder) {
+        vek::test::write_string(
+            user_.key(),
+            L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders",
+            L"Local AppData", folder.wstring());
+    }
+
+private:
+    vek::test::ScopedKeyOverride user_{HKEY_CURRENT_USER};
+};
 
 TEST(RebuildIconCache, DeletesTheCacheFilesOfTheLocalAppDataFolder) {
     TempDir local;
@@ -125,35 +108,81 @@ TEST(RebuildIconCache, DeletesTheCacheFilesOfTheLocalAppDataFolder) {
     // Held open without delete sharing: it cannot go, and nothing is said.
     const vek::test::HeldFile locked(cache / L"thumbcache_locked.db");
 
-    // This process alone sees the fixture as its local application data folder:
-    // the shell reads the folder from User Shell Folders under the current user.
-    vek::test::ScopedKeyOverride user(HKEY_CURRENT_USER);
-    vek::test::write_string(user.key(),
-                            L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell "
-                            L"Folders",
-                            L"Local AppData", local.path().wstring());
+    const LocalAppDataOverride user(local.path());
     wchar_t folder[MAX_PATH] = {};
     ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder),
               S_OK);
     ASSERT_EQ(std::wstring(folder), local.path().wstring());
 
     FakeCommands fakes;
-    StartedExplorer explorer;
+    const StartedExplorers explorers;
     const std::uint64_t before = now_ticks();
 
     const ToolResult result = rebuild_icon_cache();
 
     EXPECT_TRUE(result.ok);
-    EXPECT_EQ(result.message, L"Đã làm mới bộ nhớ đệm Icon & Thumbnail! Các biểu tượng ứng dụng "
-                              L"bị trắng/lỗi đã được sửa hoàn toàn.");
+    EXPECT_EQ(result.message, REBUILT);
     for (const auto &file : gone)
         EXPECT_FALSE(entry_exists(file)) << file.string();
     for (const auto &file : kept)
         EXPECT_TRUE(entry_exists(file)) << file.string();
     EXPECT_EQ(fakes.commands(), Lines{TASKKILL});
-    const auto started = explorer.wait();
-    ASSERT_TRUE(started) << "no explorer.exe was started";
-    EXPECT_GE(*started, before + 1090 * TICKS_PER_MS);
+    const auto started = explorers.wait_for(1);
+    ASSERT_EQ(started.size(), 1u) << "no explorer.exe was started, or more than one";
+    EXPECT_GE(started[0], before + 1090 * TICKS_PER_MS);
+}
+
+// Without the folder the cache files are not even looked for: not refreshed,
+// though Explorer is started again.
+TEST(RebuildIconCache, FailsWhenTheLocalAppDataFolderCannotBeFound) {
+    const LocalAppDataOverride user(L"Q:\\vek-no-such-folder");
+    wchar_t folder[MAX_PATH] = {};
+    ASSERT_TRUE(FAILED(
+        SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder)));
+    FakeCommands fakes;
+    const StartedExplorers explorers;
+
+    const ToolResult result = rebuild_icon_cache();
+
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message, NOT_REBUILT);
+    EXPECT_EQ(fakes.commands(), Lines{TASKKILL});
+    EXPECT_EQ(explorers.wait_for(1).size(), 1u);
+}
+
+// How the end of Explorer went decides, for both tools; Explorer is started
+// again in every case but the one where the shell cannot find it, and the
+// icon cache is deleted in every case.
+TEST(ExplorerTools, AreDoneOnlyWhenExplorerWasEndedOrAbsentAndStartedAgain) {
+    TempDir local;
+    const LocalAppDataOverride user(local.path());
+    const struct {
+        const char *name;
+        ToolResult (*run)(const vek::tools::detail::SystemCommands &);
+        const std::wstring &done, &failed;
+        bool deletes_cache;
+    } tools[] = {
+        {"restart_explorer", detail::restart_explorer, RESTARTED, NOT_RESTARTED, false},
+        {"rebuild_icon_cache", detail::rebuild_icon_cache, REBUILT, NOT_REBUILT, true},
+    };
+    for (const auto &tool : tools) {
+        for (const ExplorerCase &c : EXPLORER_CASES) {
+            SCOPED_TRACE(std::string(tool.name) + ": " + c.what);
+            write_file(local / L"IconCache.db");
+            FakeCommands fakes;
+            const auto system = commands_for(c, fakes);
+            const StartedExplorers explorers;
+
+            const ToolResult result = tool.run(system);
+
+            EXPECT_EQ(result.ok, c.ok);
+            EXPECT_EQ(result.message, c.ok ? tool.done : tool.failed);
+            const bool found = c.ending != Ending::not_found;
+            EXPECT_EQ(fakes.commands(), found ? Lines{TASKKILL} : Lines{});
+            EXPECT_EQ(explorers.wait_for(found ? 1 : 0).size(), found ? 1u : 0u);
+            EXPECT_EQ(entry_exists(local / L"IconCache.db"), !tool.deletes_cache);
+        }
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "vek/tools/tuning_tools.hpp"
 
 #include "prefix_state.hpp"
+#include "test_locks.hpp"
 #include "tools_test_support.hpp"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,7 @@ TEST(ToggleHibernate, SwitchesOffWhenEnabledAndOnOtherwiseAndSaysWhenPowercfgFai
         {std::nullopt, 1, L"powercfg -h on", not_on, false},
         {0, 5, L"powercfg -h on", not_on, false},
     };
+    vek::test::require_lock("system_settings");
     vek::test::SavedRegistryValue saved(HKEY_LOCAL_MACHINE, POWER, HIBERNATE);
     for (const auto &c : cases) {
         SCOPED_TRACE((c.value ? std::to_string(*c.value) : "missing") + ", exit code " +

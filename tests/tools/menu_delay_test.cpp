@@ -1,6 +1,7 @@
 #include "vek/tools/tuning_tools.hpp"
 
 #include "prefix_state.hpp"
+#include "test_locks.hpp"
 #include "tools_test_support.hpp"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,7 @@ TEST(MenuDelayIsFast, ReadsLeadingDigitsLikeTheRuntime) {
 }
 
 TEST(IsFastMenuEnabled, ReadsTheUsersMenuShowDelay) {
+    vek::test::require_lock("system_settings");
     SavedRegistryValue saved(HKEY_CURRENT_USER, DESKTOP, DELAY);
     const struct {
         std::optional<std::wstring> value;
@@ -64,6 +66,7 @@ void expect_delay(const wchar_t *text) {
 }
 
 TEST(SetFastMenu, TogglingTwiceWritesTwentyThenFourHundred) {
+    vek::test::require_lock("system_settings");
     SavedRegistryValue saved(HKEY_CURRENT_USER, DESKTOP, DELAY);
     for (const wchar_t *start : {L"400", L"100"}) {
         SCOPED_TRACE(std::string(start, start + std::wcslen(start)));
@@ -84,6 +87,7 @@ TEST(SetFastMenu, TogglingTwiceWritesTwentyThenFourHundred) {
 // A write refused after the key opened (Wine grants every write the open
 // allowed, so the write is the test's): the failure sentence, nothing changed.
 TEST(SetFastMenu, WriteThatFailsIsReported) {
+    vek::test::require_lock("system_settings");
     SavedRegistryValue saved(HKEY_CURRENT_USER, DESKTOP, DELAY);
     vek::test::write_string(HKEY_CURRENT_USER, DESKTOP, DELAY, L"400");
     const struct {

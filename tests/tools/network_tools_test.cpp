@@ -10,6 +10,8 @@
 namespace {
 
 using namespace vek::tools;
+using vek::test::commands_ending;
+using vek::test::Ending;
 using vek::test::FakeCommands;
 using Lines = std::vector<std::wstring>;
 
@@ -168,16 +170,24 @@ TEST(ApplyDnsPresetSystem, UsesTheSystemAdapterList) {
     EXPECT_EQ(result.applied_adapters, adapters);
 }
 
-TEST(FlushDns, RunsIpconfigAndSucceedsWhateverItAnswers) {
-    for (const int code : {0, 1}) {
-        SCOPED_TRACE(code);
+TEST(FlushDns, SucceedsOnlyWhenIpconfigEndedInTimeWithExitCodeZero) {
+    const std::wstring done = L"Đã làm trống và làm mới bộ nhớ đệm DNS Resolver Cache!";
+    const std::wstring failed = L"Không thể làm trống bộ nhớ đệm DNS Resolver Cache. Vui lòng "
+                                L"chạy ứng dụng dưới quyền Administrator!";
+    for (const Ending ending :
+         {Ending::exit_zero, Ending::exit_non_zero, Ending::time_out, Ending::not_found}) {
+        SCOPED_TRACE(name_of(ending));
         FakeCommands fakes;
-        fakes.exit_with(code);
-        const ToolResult result = flush_dns();
-        EXPECT_EQ(fakes.commands(), Lines{FLUSH});
-        EXPECT_TRUE(result.ok);
-        EXPECT_EQ(result.message, L"Đã làm trống và làm mới bộ nhớ đệm DNS Resolver Cache!");
+        const ToolResult result = detail::flush_dns(commands_ending(fakes, ending));
+        EXPECT_EQ(fakes.commands(), ending == Ending::not_found ? Lines{} : Lines{FLUSH});
+        EXPECT_EQ(result.ok, ending == Ending::exit_zero);
+        EXPECT_EQ(result.message, result.ok ? done : failed);
     }
+    // The program's own wiring: the real runner and the fake's exit code.
+    FakeCommands fakes;
+    fakes.exit_with(5);
+    EXPECT_EQ(flush_dns().message, failed);
+    EXPECT_EQ(fakes.commands(), Lines{FLUSH});
 }
 
 TEST(ResetNetworkStack, RunsBothResetsAndAFlushAndSucceedsOnlyWhenBothResetsDid) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cwctype>
 #include <utility>
 
@@ -48,6 +49,72 @@ TEST(EnableUltimatePerformance, ActivatesTheCopyThatPowercfgReports) {
         EXPECT_TRUE(result.ok);
         EXPECT_EQ(result.message, c.message);
     }
+}
+
+// The activation decides: a copy or the built-in scheme that powercfg did not
+// activate is a failure, whichever way its command ended.
+TEST(EnableUltimatePerformance, IsDoneOnlyWhenTheActivationEndedInTimeWithExitCodeZero) {
+    using vek::test::Ending;
+    const std::wstring failed = L"Không thể kích hoạt Chế độ Nguồn Ultimate Performance. Vui lòng "
+                                L"chạy ứng dụng dưới quyền Administrator!";
+    const std::wstring duplicate = L"powercfg -duplicatescheme " + BUILT_IN;
+    const struct {
+        Ending ending;
+        bool copy_reported;
+        Lines commands;
+        bool ok;
+        std::wstring message;
+    } cases[] = {
+        {Ending::exit_zero, true, {duplicate, L"powercfg /setactive " + COPY}, true, LONG_MESSAGE},
+        {Ending::exit_zero,
+         false,
+         {duplicate, L"powercfg /setactive " + BUILT_IN},
+         true,
+         SHORT_MESSAGE},
+        {Ending::exit_non_zero, true, {duplicate, L"powercfg /setactive " + COPY}, false, failed},
+        {Ending::exit_non_zero,
+         false,
+         {duplicate, L"powercfg /setactive " + BUILT_IN},
+         false,
+         failed},
+        {Ending::time_out, true, {duplicate, L"powercfg /setactive " + COPY}, false, failed},
+        {Ending::time_out, false, {duplicate, L"powercfg /setactive " + BUILT_IN}, false, failed},
+        // Without powercfg nothing is printed either, so the built-in scheme is tried.
+        {Ending::not_found, true, {}, false, failed},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(vek::test::name_of(c.ending)) +
+                     (c.copy_reported ? ", copy reported" : ", no copy"));
+        vek::test::FakeCommands fakes;
+        if (c.copy_reported)
+            fakes.print(L"Power Scheme GUID: " + COPY + L"  (Ultimate Performance)\r\n");
+
+        const ToolResult result = vek::tools::detail::enable_ultimate_performance(
+            vek::test::commands_ending(fakes, c.ending, L"/setactive"));
+
+        EXPECT_EQ(fakes.commands(), c.commands);
+        EXPECT_EQ(result.ok, c.ok);
+        EXPECT_EQ(result.message, c.message);
+    }
+}
+
+// A duplicate that does not end would hold the window's thread: it is given up
+// at the limit, before the fake prints its copy, and the built-in scheme is
+// activated.
+TEST(EnableUltimatePerformance, ADuplicateThatDoesNotEndIsGivenUpAtTheLimit) {
+    vek::test::FakeCommands fakes;
+    fakes.print(L"Power Scheme GUID: " + COPY + L"  (Ultimate Performance)\r\n");
+    const auto system =
+        vek::test::commands_ending(fakes, vek::test::Ending::time_out, L"-duplicatescheme");
+    const auto start = std::chrono::steady_clock::now();
+
+    const ToolResult result = vek::tools::detail::enable_ultimate_performance(system);
+
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+    EXPECT_EQ(fakes.commands(), (Lines{L"powercfg -duplicatescheme " + BUILT_IN,
+                                       L"powercfg /setactive " + BUILT_IN}));
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(result.message, SHORT_MESSAGE);
 }
 
 TEST(DuplicatedSchemeGuid, TakesAGuidOfThirtySixCharactersAfterTheFirstColonAndSpaces) {

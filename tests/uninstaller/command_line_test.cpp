@@ -1,6 +1,4 @@
-// The two command lines of the uninstaller: its own silent switch, and the
-// command interpreter's parameters that delete the folder.
-#include "removal_steps.hpp"
+// The uninstaller's own command line: the silent switch.
 #include "silent_switch.hpp"
 
 #include <gtest/gtest.h>
@@ -34,13 +32,6 @@ INSTANTIATE_TEST_SUITE_P(Arguments, SilentSwitch,
                                            SwitchCase{L"/Silent", true},
                                            SwitchCase{L"/quiet", false}, SwitchCase{L"", false},
                                            SwitchCase{nullptr, false}));
-
-TEST(DeferredRemoval, ParametersWaitOneSecondThenRemoveTheQuotedFolder) {
-    const std::wstring parameters = uninstall::deferred_removal_parameters(L"C:\\Apps\\Varuvid");
-    EXPECT_EQ(parameters, L"/c timeout /t 1 /nobreak >nul & rmdir /s /q \"C:\\Apps\\Varuvid\"");
-    EXPECT_EQ(parameters.size(), 61u);
-    EXPECT_EQ(parameters.find(L'"'), 44u);
-}
 
 } // namespace
 } // namespace vek::test

@@ -129,6 +129,13 @@ FolderFacts without_programs() {
     return facts;
 }
 
+// A folder path of exactly `length` characters.
+std::wstring folder_of_length(std::size_t length) {
+    std::wstring folder = L"C:\\Apps\\";
+    folder.append(length - folder.size(), L'x');
+    return folder;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Facts, Judgement,
     ::testing::Values(
@@ -140,6 +147,19 @@ INSTANTIATE_TEST_SUITE_P(
         JudgementCase{"Percent", at(L"C:\\Apps\\Tools%OS%"), FolderVerdict::expanding_character},
         JudgementCase{"Exclamation", at(L"C:\\Apps\\Tools!OS!"),
                       FolderVerdict::expanding_character},
+        JudgementCase{"EndsInABlank", at(L"C:\\Apps\\VEK "), FolderVerdict::trailing_blank_or_dot},
+        JudgementCase{"EndsInADot", at(L"C:\\Apps\\VEK."), FolderVerdict::trailing_blank_or_dot},
+        JudgementCase{"InsideANameEndingInADot", at(L"C:\\Apps.\\VEK"),
+                      FolderVerdict::trailing_blank_or_dot},
+        JudgementCase{"InsideANameEndingInABlankLongForm", at(L"\\\\?\\C:\\Apps \\VEK"),
+                      FolderVerdict::trailing_blank_or_dot},
+        JudgementCase{"DotsInsideANameAreNoEnding", at(L"C:\\Apps\\v1.2 (x86)\\VEK"),
+                      FolderVerdict::installation},
+        // The longest program name, vek-cleaner-cli.exe, and a backslash must
+        // stay under 260 characters.
+        JudgementCase{"LongestThatFits", at(folder_of_length(239)), FolderVerdict::installation},
+        JudgementCase{"OneCharacterTooLong", at(folder_of_length(240)),
+                      FolderVerdict::too_long_for_command},
         JudgementCase{"DriveRoot", at(L"C:\\", {L"C:"}), FolderVerdict::drive_root},
         JudgementCase{"ResolvesToAShare",
                       at(L"C:\\Apps\\Link", {L"C:\\Apps\\Link", L"\\\\server\\share"}),

@@ -3,6 +3,12 @@
 #   C:\Apps\Varuvid-installed  the programs as `cmake --install` places them
 #   V:\                        a drive of its own (a folder of the build)
 #   C:\Apps\Windows-alias      a link to C:\windows, as a junction would be
+# and Unix links that lead out of a folder, to <build>/uninstall-outside
+# (files of the user's that no uninstall may touch):
+#   C:\Apps\Linked\outside                      a link to that folder
+#   C:\Apps\Program-link\vek-cleaner-cli.exe    a link to its tool.exe
+#   C:\Apps\Lone-link\vek-cleaner-cli.exe       the same, for the in-process test
+#   C:\Apps\Uninstaller-link\vek-uninstall.exe  a link to its copy of the uninstaller
 # Usage: installation.sh <cmake> <build folder> <wine prefix>
 set -eu
 cmake=$1
@@ -16,3 +22,16 @@ rm -rf "$build/uninstall-drive-v"
 mkdir -p "$build/uninstall-drive-v"
 ln -sfn "$build/uninstall-drive-v" "$prefix/dosdevices/v:"
 ln -sfn ../windows "$apps/Windows-alias"
+
+outside=$build/uninstall-outside
+rm -rf "$outside"
+mkdir -p "$outside/Ảnh" "$apps/Linked" "$apps/Program-link" "$apps/Lone-link" \
+  "$apps/Uninstaller-link"
+echo "the user's photo" > "$outside/Ảnh/biển.jpg"
+echo "the user's notes" > "$outside/ghi chú.txt"
+echo "a tool of the user's" > "$outside/tool.exe"
+cp "$apps/Varuvid-installed/vek-uninstall.exe" "$outside/vek-uninstall.exe"
+ln -s "$outside" "$apps/Linked/outside"
+ln -s "$outside/tool.exe" "$apps/Program-link/vek-cleaner-cli.exe"
+ln -s "$outside/tool.exe" "$apps/Lone-link/vek-cleaner-cli.exe"
+ln -s "$outside/vek-uninstall.exe" "$apps/Uninstaller-link/vek-uninstall.exe"

@@ -1,14 +1,18 @@
 // The installed vek-uninstall.exe run for real in the test prefix: silent and
 // windowed, on real installations and on folders that are none, with the
 // shortcuts, uninstall keys and Path values an installation leaves.
-#include "temp_tree.hpp"
-#include "uninstall_test_support.hpp"
+#include "uninstall_program_fixture.hpp"
 
 #include <knownfolders.h>
 
 #include <gtest/gtest.h>
 
+#include "process_runner.hpp"
+#include "test_locks.hpp"
+#include "window_pixels.hpp"
+
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,98 +22,14 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr const wchar_t *WINDOW_CLASS = L"VEKCleanerUninstallerClass";
-constexpr int IDC_UNINSTALL = 1001;
-constexpr int IDC_UNINSTALL_CANCEL = 1002;
-constexpr DWORD EXIT_FOLDER_KEPT = 2;
-
 std::wstring downloads_folder() {
     return known_folder(FOLDERID_Downloads);
 }
 
-bool same(const std::optional<RegistryValue> &a, const std::optional<RegistryValue> &b) {
-    return a.has_value() == b.has_value() && (!a || (a->type == b->type && a->data == b->data));
-}
-
-void press(HWND window, int id) {
-    PostMessageW(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(window, id)));
-}
-
-class UninstallProgram : public ::testing::Test {
-protected:
-    // Shortcuts deleted, the Start-menu folder kept for the user's file, the
-    // user's key deleted and the machine's (it has a sub-key) kept.
-    void expect_steps_done() const {
-        EXPECT_TRUE(traces_.shortcuts_left().empty());
-        EXPECT_TRUE(entry_exists(traces_.users_own_file()));
-        EXPECT_FALSE(traces_.user_key_exists());
-        EXPECT_TRUE(traces_.machine_key_exists());
-    }
-    void expect_nothing_touched() const {
-        EXPECT_EQ(traces_.shortcuts_left().size(), traces_.shortcut_count());
-        EXPECT_TRUE(traces_.user_key_exists());
-        EXPECT_TRUE(traces_.machine_key_exists());
-    }
-    static void expect_path_values_edited(const PathValues &paths) {
-        const auto machine = paths.machine();
-        EXPECT_EQ(value_text(machine), paths.machine_without_folder());
-        EXPECT_EQ(machine->type, paths.machine_at_start()->type);
-        const auto user = paths.user();
-        EXPECT_EQ(value_text(user), PathValues::USER_WITHOUT_FOLDER);
-        EXPECT_EQ(user->type, static_cast<DWORD>(REG_SZ));
-    }
-    static void expect_path_values_untouched(const PathValues &paths) {
-        EXPECT_TRUE(same(paths.machine(), paths.machine_at_start()));
-        EXPECT_TRUE(same(paths.user(), paths.user_at_start()));
-    }
-    // The folder outlives the program for the interpreter's one-second wait.
-    void expect_folder_goes_after_a_second(const RunningProgram &program,
-                                           const std::filesystem::path &folder) const {
-        EXPECT_TRUE(entry_exists(folder));
-        EXPECT_TRUE(is_removing(program));
-        EXPECT_TRUE(wait_until([&] { return !entry_exists(folder); }, 8s)) << folder;
-        const auto calls = timeout_.calls();
-        ASSERT_EQ(calls.size(), 1u);
-        EXPECT_NE(calls[0].find(L"/t 1 /nobreak"), std::wstring::npos) << calls[0];
-    }
-
-    // A command interpreter of the program's is waiting to remove a folder.
-    // It lives until its wait is over, so right after the program ended
-    // (or while its box is open) it shows whether one was started.
-    bool is_removing(const RunningProgram &program) const {
-        const auto running = program.programs_running();
-        return std::find(running.begin(), running.end(), L"cmd.exe") != running.end() ||
-               !timeout_.calls().empty();
-    }
-
-    // The program ends by itself, with that code.
-    static void expect_exit_code(RunningProgram &program, DWORD expected) {
-        const auto code = program.wait(30s);
-        ASSERT_TRUE(code) << "the program still runs";
-        EXPECT_EQ(*code, expected);
-    }
-    // Waits for the program's window, presses its uninstall button and reads
-    // the message box that comes, which stays open.
-    static HWND press_uninstall(const RunningProgram &program, MessageBoxView &view) {
-        const HWND window = wait_for_window(program.id(), WINDOW_CLASS);
-        EXPECT_NE(window, nullptr) << "no window";
-        press(window, IDC_UNINSTALL);
-        const HWND box = wait_for_window(program.id(), L"#32770");
-        EXPECT_NE(box, nullptr) << "no message box";
-        if (box)
-            view = read_message_box(box);
-        EXPECT_EQ(view.owner, window);
-        return box;
-    }
-
-    FakeTimeout timeout_;
-    InstallationTraces traces_;
-};
-
 struct SilentCase {
     const char *name;
     std::wstring arguments;
+    bool fake_timeout = true; // false: no timeout.exe anywhere, as under Wine 8
 };
 
 void PrintTo(const SilentCase &c, std::ostream *out) {
@@ -120,21 +40,28 @@ class SilentUninstall : public UninstallProgram,
                         public ::testing::WithParamInterface<SilentCase> {};
 
 TEST_P(SilentUninstall, RunsEveryStepAndTheFolderGoesWithoutAWindow) {
+    if (!GetParam().fake_timeout)
+        without_fake_timeout();
     const std::string name = GetParam().name;
-    const Installation installation(L"C:\\Apps\\Varuvid " + std::wstring(name.begin(), name.end()));
+    const Installation installation(
+        L"C:\\Apps\\Varuvid " + std::wstring(name.begin(), name.end()),
+        {L"vek-uninstall.exe", L"vek-cleaner.exe", L"vek-cleaner-cli.exe"});
     const PathValues paths(installation.folder());
     RunningProgram program(installation.uninstaller(), GetParam().arguments);
     expect_exit_code(program, 0u);
     expect_steps_done();
     expect_path_values_edited(paths);
-    expect_folder_goes_after_a_second(program, installation.folder());
+    // The cleaners went at once, the uninstaller's file waits for its end.
+    EXPECT_EQ(list_names(installation.folder()), std::vector<std::wstring>{L"vek-uninstall.exe"});
+    expect_folder_goes_soon(program, installation.folder());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Switches, SilentUninstall,
     ::testing::Values(SilentCase{"Upper", L"/S"}, SilentCase{"Word", L"/silent"},
                       SilentCase{"WordUpper", L"/SILENT"}, SilentCase{"Dash", L"-s"},
-                      SilentCase{"PathHoldingDashS", L"C:\\my-stuff\\notes.txt"}),
+                      SilentCase{"PathHoldingDashS", L"C:\\my-stuff\\notes.txt"},
+                      SilentCase{"UpperWithoutTimeoutExe", L"/S", false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct WindowCase {
@@ -155,7 +82,7 @@ TEST_P(WindowLeftAlone, TouchesNothing) {
     const PathValues paths(installation.folder());
     const FolderSnapshot before = snapshot(installation.folder());
     RunningProgram program(installation.uninstaller(), GetParam().arguments);
-    const HWND window = wait_for_window(program.id(), WINDOW_CLASS);
+    const HWND window = wait_for_window(program.id(), UNINSTALLER_CLASS);
     ASSERT_NE(window, nullptr) << "no window opened";
     GetParam().close(window);
     expect_exit_code(program, 0u);
@@ -180,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(UninstallProgram, WindowIsAFixedCentredFrameWithTwoOwnerDrawnButtons) {
     const Installation installation(L"C:\\Apps\\VEK Varuvid");
     RunningProgram program(installation.uninstaller(), L"");
-    const HWND window = wait_for_window(program.id(), WINDOW_CLASS);
+    const HWND window = wait_for_window(program.id(), UNINSTALLER_CLASS);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window_text(window), L"Gỡ cài đặt VEK Varuvid");
     const auto style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
@@ -213,7 +140,12 @@ TEST_F(UninstallProgram, WindowIsAFixedCentredFrameWithTwoOwnerDrawnButtons) {
     EXPECT_TRUE(program.wait(10s));
 }
 
-TEST_F(UninstallProgram, UninstallButtonRunsTheStepsReportsSuccessThenTheFolderGoes) {
+class WindowedUninstall : public UninstallProgram, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WindowedUninstall, RunsTheStepsReportsSuccessThenTheFolderGoes) {
+    if (!GetParam())
+        without_fake_timeout();
+    traces_.emplace(InstallationTraces::MachineKey::plain);
     const Installation installation(L"C:\\Apps\\VEK Varuvid");
     const PathValues paths(installation.folder());
     RunningProgram program(installation.uninstaller(), L"");
@@ -223,47 +155,147 @@ TEST_F(UninstallProgram, UninstallButtonRunsTheStepsReportsSuccessThenTheFolderG
     EXPECT_EQ(view.title, L"Gỡ cài đặt thành công");
     EXPECT_EQ(view.text, L"VEK Varuvid đã được gỡ cài đặt hoàn toàn khỏi máy tính của bạn.");
     // While the box is open the steps are done and the removal not started.
-    expect_steps_done();
+    EXPECT_TRUE(traces_->shortcuts_left().empty());
+    EXPECT_FALSE(traces_->machine_key_exists());
+    EXPECT_FALSE(traces_->user_key_exists());
     expect_path_values_edited(paths);
+    EXPECT_EQ(list_names(installation.folder()), std::vector<std::wstring>{L"vek-uninstall.exe"});
     EXPECT_FALSE(is_removing(program));
 
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     expect_exit_code(program, 0u);
-    expect_folder_goes_after_a_second(program, installation.folder());
+    expect_folder_goes_soon(program, installation.folder());
 }
 
-TEST_F(UninstallProgram, WindowNamesAFolderThatIsNoInstallationAndKeepsIt) {
+INSTANTIATE_TEST_SUITE_P(TimeoutExe, WindowedUninstall, ::testing::Values(true, false),
+                         [](const auto &info) {
+                             return std::string(info.param ? "Fake" : "Missing");
+                         });
+
+TEST_F(UninstallProgram, WindowNamesAnEntryThatStayed) {
+    const Installation installation(L"C:\\Apps\\VEK Varuvid");
+    RunningProgram program(installation.uninstaller(), L"");
+    const MessageBoxView view = uninstall_in_the_window(program);
+    EXPECT_EQ(view.title, L"Gỡ cài đặt VEK Varuvid");
+    EXPECT_EQ(view.text, L"Các lối tắt và mục gỡ cài đặt của VEK Varuvid đã được xóa.\n\n"
+                         L"Không thể xóa các mục sau:\n" +
+                             InstallationTraces::machine_key_name() +
+                             L"\n\nCác tệp chương trình và thư mục cài đặt của VEK Varuvid đã "
+                             L"được xóa.");
+    expect_folder_goes_soon(program, installation.folder());
+}
+
+TEST_F(UninstallProgram, WindowTellsTheFolderStaysForTheFilesItHolds) {
+    traces_.emplace(InstallationTraces::MachineKey::plain);
+    // What an earlier uninstall left: the uninstaller, beside a file of the user's.
     Installation installation(L"C:\\Apps\\Other", {L"vek-uninstall.exe"});
-    write_text(installation.folder() / L"Báo cáo.docx", "the user's report");
+    WrittenFiles users;
+    users.write(installation.folder() / L"Báo cáo.docx", "the user's report");
     const PathValues paths(installation.folder());
+    RunningProgram program(installation.uninstaller(), L"");
+    const MessageBoxView view = uninstall_in_the_window(program);
+    EXPECT_EQ(view.title, L"Gỡ cài đặt thành công");
+    EXPECT_EQ(view.text, L"Các lối tắt và mục gỡ cài đặt của VEK Varuvid đã được xóa.\n\n"
+                         L"Các tệp chương trình của VEK Varuvid đã được xóa.\n\n"
+                         L"Thư mục cài đặt được giữ lại vì còn chứa các tệp khác:\n"
+                         L"C:\\Apps\\Other");
+
+    EXPECT_TRUE(wait_until([&] { return !entry_exists(installation.uninstaller()); }, 12s));
+    EXPECT_TRUE(wait_for_its_commands(program));
+    EXPECT_EQ(list_names(installation.folder()), std::vector<std::wstring>{L"Báo cáo.docx"});
+    EXPECT_EQ(read_text(installation.folder() / L"Báo cáo.docx"), "the user's report");
+    // No cleaner beside the uninstaller: the Path values stay as they were.
+    expect_path_values_untouched(paths);
+}
+
+TEST_F(UninstallProgram, WindowTellsAFolderWhoseNameEndsInABlankIsKept) {
+    // A sibling that the system's trimming of the blank would name instead.
+    const Installation sibling(L"C:\\Apps\\VEK", {});
+    Installation installation(L"C:\\Apps\\VEK ", {L"vek-uninstall.exe", L"vek-cleaner-cli.exe"});
     const FolderSnapshot before = snapshot(installation.folder());
     RunningProgram program(installation.uninstaller(), L"");
-    MessageBoxView view;
-    const HWND box = press_uninstall(program, view);
-    ASSERT_NE(box, nullptr);
+    const MessageBoxView view = uninstall_in_the_window(program);
     EXPECT_EQ(view.title, L"Gỡ cài đặt VEK Varuvid");
     EXPECT_NE(view.text.find(L"Các tệp chương trình vẫn được giữ nguyên trong thư mục:\n"
-                             L"C:\\Apps\\Other\n"),
+                             L"C:\\Apps\\VEK \n\n"
+                             L"Tên thư mục này kết thúc bằng dấu cách hoặc dấu chấm nên không bị "
+                             L"xóa."),
               std::wstring::npos)
         << view.text;
-    PostMessageW(box, WM_COMMAND, IDOK, 0);
-    expect_exit_code(program, 0u);
-
-    // Nothing changes later: the program ended without starting a removal.
     EXPECT_FALSE(is_removing(program));
-    expect_steps_done();
-    expect_path_values_untouched(paths);
     EXPECT_EQ(snapshot(installation.folder()), before);
-    remove_tree(installation.folder() / L"Báo cáo.docx");
+    EXPECT_TRUE(entry_exists(sibling.folder()));
 }
 
-// A folder the uninstaller was copied into that is no installation of ours,
-// with a folder beside it that a wrong removal would hit.
+// Without a font standing in for "Segoe UI" GDI+ has no family of that name
+// and no generic sans-serif one: the window still draws every caption.
+class WindowWithoutSegoeUi : public UninstallProgram {};
+
+TEST_F(WindowWithoutSegoeUi, StillShowsEveryText) {
+    require_lock("system_settings");
+    const Installation installation(L"C:\\Apps\\VEK Varuvid");
+    HWND window = nullptr;
+    std::optional<RunningProgram> program;
+    {
+        // Wine reads the mapping when a process starts: taken away only for
+        // this start, and back before the window is looked at.
+        const RegistryValueOverride no_segoe(
+            HKEY_CURRENT_USER, L"Software\\Wine\\Fonts\\Replacements", L"Segoe UI", std::nullopt);
+        program.emplace(installation.uninstaller(), L"");
+        window = wait_for_window(program->id(), UNINSTALLER_CLASS);
+    }
+    ASSERT_NE(window, nullptr);
+    RECT client;
+    GetClientRect(window, &client);
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT *>(&client), 2);
+    Pixels shot;
+    const auto colour_count = [&](const RECT &area, std::uint32_t rgb) {
+        int n = 0;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x)
+                n += shot.rgb[static_cast<std::size_t>(y) * shot.width + x] == rgb;
+        return n;
+    };
+    struct Caption {
+        const char *what;
+        RECT area;
+        std::uint32_t colour;
+        int at_least;
+    };
+    const int w = client.right - client.left;
+    const Caption captions[] = {
+        {"title", {20, 12, 330, 40}, 0xFF5A5F, 40},
+        {"subtitle", {20, 42, w, 69}, 0x96A0B4, 20},
+        {"question", {25, 95, w - 25, 175}, 0xE6EBF5, 100},
+        {"uninstall caption", {160, 200, 300, 242}, 0xFFFFFF, 30},
+        {"cancel caption", {320, 200, 430, 242}, 0xC8D2E1, 20},
+    };
+    const auto drawn = [&](const Caption &caption) {
+        return colour_count(caption.area, caption.colour) > caption.at_least;
+    };
+    // The window and its buttons paint one after another.
+    wait_until(
+        [&] {
+            shot = capture_screen(client);
+            return shot.width == w && std::all_of(std::begin(captions), std::end(captions), drawn);
+        },
+        5s);
+    save_png(shot, executable_folder() / L"uninstaller-without-segoe-ui.png");
+    ASSERT_EQ(shot.width, w);
+    for (const Caption &caption : captions)
+        EXPECT_TRUE(drawn(caption)) << "no " << caption.what;
+    press(window, IDC_UNINSTALL_CANCEL);
+    EXPECT_TRUE(program->wait(10s));
+}
+
+// A folder the uninstaller was copied into that it must not touch, with a
+// folder beside it that a wrong path would name.
 struct KeptCase {
     const char *name;
     std::function<std::wstring()> folder;
     std::vector<std::wstring> programs;
-    std::wstring decoy; // empty: none
+    std::wstring decoy;       // empty: none
+    bool decoy_empty = false; // a plain rmdir would take it
 };
 
 void PrintTo(const KeptCase &c, std::ostream *out) {
@@ -276,12 +308,13 @@ class SilentUninstallKeeps : public UninstallProgram,
 TEST_P(SilentUninstallKeeps, EveryFileAndThePathValuesAndFailsItsExitCode) {
     const KeptCase &c = GetParam();
     Installation installation(c.folder(), c.programs);
-    const std::filesystem::path users_file = installation.folder() / L"Ảnh của tôi.jpg";
-    write_text(users_file, "the user's photo");
+    WrittenFiles users;
+    users.write(installation.folder() / L"Ảnh của tôi.jpg", "the user's photo");
     std::optional<Installation> decoy;
     if (!c.decoy.empty()) {
         decoy.emplace(c.decoy, std::vector<std::wstring>{});
-        write_text(decoy->folder() / L"Hợp đồng.pdf", "the user's contract");
+        if (!c.decoy_empty)
+            users.write(decoy->folder() / L"Hợp đồng.pdf", "the user's contract");
     }
     const PathValues paths(installation.folder());
     const FolderSnapshot before = snapshot(installation.folder());
@@ -295,11 +328,9 @@ TEST_P(SilentUninstallKeeps, EveryFileAndThePathValuesAndFailsItsExitCode) {
     EXPECT_FALSE(is_removing(program));
     EXPECT_EQ(snapshot(installation.folder()), before);
     if (decoy) {
+        ASSERT_TRUE(entry_exists(decoy->folder()));
         EXPECT_EQ(snapshot(decoy->folder()), decoy_before);
     }
-    remove_tree(users_file);
-    if (decoy)
-        remove_tree(decoy->folder() / L"Hợp đồng.pdf");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -322,10 +353,11 @@ INSTANTIATE_TEST_SUITE_P(
                  [] { return std::wstring(L"C:\\Apps\\Tools!OS!"); },
                  {L"vek-uninstall.exe", L"vek-cleaner-cli.exe"},
                  L"C:\\Apps\\ToolsWindows_NT"},
-        KeptCase{"NoCleanerPrograms",
-                 [] { return std::wstring(L"C:\\Apps\\Other"); },
-                 {L"vek-uninstall.exe"},
-                 L""}),
+        KeptCase{"NameEndingInABlank",
+                 [] { return std::wstring(L"C:\\Apps\\VEK "); },
+                 {L"vek-uninstall.exe", L"vek-cleaner-cli.exe"},
+                 L"C:\\Apps\\VEK",
+                 true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

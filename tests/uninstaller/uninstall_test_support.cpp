@@ -2,6 +2,7 @@
 
 #include "process_runner.hpp"
 #include "temp_tree.hpp"
+#include "test_locks.hpp"
 
 #include <knownfolders.h>
 #include <shlobj.h>
@@ -33,6 +34,10 @@ std::filesystem::path fresh_log() {
 
 std::filesystem::path installed_programs() {
     return L"C:\\Apps\\Varuvid-installed";
+}
+
+std::filesystem::path uninstall_outside() {
+    return VEK_UNINSTALL_OUTSIDE;
 }
 
 Installation::Installation(std::filesystem::path folder, std::vector<std::wstring> programs)
@@ -83,7 +88,9 @@ std::filesystem::path shell_folder(int csidl) {
     return buffer;
 }
 
-InstallationTraces::InstallationTraces() {
+InstallationTraces::InstallationTraces(MachineKey machine_key) {
+    require_lock("path_values");   // the uninstall entries
+    require_lock("known_folders"); // the shortcuts on both Desktops and Start menus
     for (int csidl : {CSIDL_DESKTOPDIRECTORY, CSIDL_COMMON_DESKTOPDIRECTORY})
         for (const wchar_t *name : {L"VEK Varuvid.lnk", L"VEK Varuvid CLI.lnk"})
             shortcuts_.push_back(shell_folder(csidl) / name);
@@ -95,8 +102,9 @@ InstallationTraces::InstallationTraces() {
         write_text(shortcut, "shortcut");
     write_text(users_own_file(), "the user's own notes");
     write_string(HKEY_LOCAL_MACHINE, UNINSTALL_KEY, L"DisplayName", L"VEK Varuvid");
-    write_string(HKEY_LOCAL_MACHINE, (std::wstring(UNINSTALL_KEY) + L"\\Details").c_str(),
-                 L"Version", L"1.0");
+    if (machine_key == MachineKey::with_sub_key)
+        write_string(HKEY_LOCAL_MACHINE, (std::wstring(UNINSTALL_KEY) + L"\\Details").c_str(),
+                     L"Version", L"1.0");
     write_string(HKEY_CURRENT_USER, UNINSTALL_KEY, L"DisplayName", L"VEK Varuvid");
 }
 
@@ -134,6 +142,10 @@ bool InstallationTraces::user_key_exists() const {
     return key_exists(HKEY_CURRENT_USER, UNINSTALL_KEY);
 }
 
+std::wstring InstallationTraces::machine_key_name() {
+    return std::wstring(L"HKEY_LOCAL_MACHINE\\") + UNINSTALL_KEY;
+}
+
 std::wstring value_text(const std::optional<RegistryValue> &value) {
     if (!value)
         return {};
@@ -145,6 +157,7 @@ std::wstring value_text(const std::optional<RegistryValue> &value) {
 PathValues::PathValues(const std::filesystem::path &folder)
     : saved_machine_(HKEY_LOCAL_MACHINE, MACHINE_ENVIRONMENT, L"Path"),
       saved_user_(HKEY_CURRENT_USER, L"Environment", L"Path") {
+    require_lock("path_values");
     const auto machine_value = machine();
     machine_before_ = value_text(machine_value);
     // The uninstaller also drops empty entries: the expected value must have none.
@@ -186,6 +199,7 @@ std::vector<std::wstring> FakeTimeout::calls() const {
 
 RunningProgram::RunningProgram(const std::filesystem::path &program,
                                const std::wstring &arguments) {
+    require_lock("display"); // its window, its boxes, its broadcast of the changed Path
     std::wstring command_line = quote_argument(program.wstring());
     if (!arguments.empty())
         command_line += L" " + arguments;

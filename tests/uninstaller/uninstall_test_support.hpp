@@ -22,6 +22,10 @@ namespace vek::test {
 // The programs as `cmake --install` placed them (installation.sh).
 std::filesystem::path installed_programs();
 
+// The folder of the user's files that the fixture's Unix links lead to
+// (installation.sh), outside the prefix's drive C:.
+std::filesystem::path uninstall_outside();
+
 // A folder holding copies of some installed programs (all by default) and,
 // if asked, files of the user's. A folder left from an earlier run is
 // cleared first; what is left of it goes when the object goes.
@@ -54,11 +58,12 @@ std::wstring known_folder(const KNOWNFOLDERID &id);
 // What an installation leaves on the machine: the desktop shortcuts in both
 // desktop folders, the Start-menu folders with their three shortcuts (the
 // user's one also holds a file of the user's), the uninstall key under
-// HKEY_CURRENT_USER and, with a sub-key, under HKEY_LOCAL_MACHINE. All of it
-// goes when the object goes.
+// HKEY_CURRENT_USER and under HKEY_LOCAL_MACHINE, there with a sub-key unless
+// asked otherwise. All of it goes when the object goes.
 class InstallationTraces {
 public:
-    InstallationTraces();
+    enum class MachineKey { with_sub_key, plain };
+    explicit InstallationTraces(MachineKey machine_key = MachineKey::with_sub_key);
     InstallationTraces(const InstallationTraces &) = delete;
     InstallationTraces &operator=(const InstallationTraces &) = delete;
     ~InstallationTraces();
@@ -70,6 +75,8 @@ public:
     std::filesystem::path users_own_file() const;
     bool machine_key_exists() const;
     bool user_key_exists() const;
+    // The machine's key as the uninstaller names it when it stays.
+    static std::wstring machine_key_name();
 
 private:
     std::vector<std::filesystem::path> shortcuts_;

@@ -1,6 +1,8 @@
 // The uninstaller's window in this process under Xvfb, its actions replaced
 // by recording ones: its pixels read back, its buttons pressed, its commands.
 #include "gdiplus_session.hpp"
+#include "outcome_builder.hpp"
+#include "test_locks.hpp"
 #include "uninstall_look.hpp"
 #include "uninstall_window.hpp"
 
@@ -14,6 +16,7 @@
 namespace vek::test {
 namespace {
 
+using uninstall::DeferredStart;
 using uninstall::FolderVerdict;
 using uninstall::UninstallOutcome;
 using uninstall::UninstallWindow;
@@ -94,12 +97,16 @@ protected:
     static void TearDownTestSuite() { gdiplus_.reset(); }
 
     void SetUp() override {
+        require_lock("display");
         window_ = std::make_unique<UninstallWindow>(uninstall::UninstallActions{
             [this] {
                 events_.push_back(L"run");
                 return outcome_;
             },
-            [this](const std::wstring &folder) { events_.push_back(L"remove " + folder); },
+            [this](const UninstallOutcome &outcome) {
+                events_.push_back(L"remove " + outcome.folder.pending_file);
+                return start_;
+            },
             [this](HWND owner, const std::wstring &text, const std::wstring &title, UINT flags) {
                 events_.push_back(L"box");
                 messages_.push_back({owner, text, title, flags, IsWindow(owner) != FALSE});
@@ -122,7 +129,8 @@ protected:
     }
 
     static std::unique_ptr<uninstall::GdiplusSession> gdiplus_;
-    UninstallOutcome outcome_{L"C:\\Apps\\Varuvid", FolderVerdict::installation};
+    UninstallOutcome outcome_ = Outcome(L"C:\\Apps\\Varuvid");
+    DeferredStart start_ = DeferredStart::started;
     std::vector<std::wstring> events_;
     std::vector<MessageCall> messages_;
     std::unique_ptr<UninstallWindow> window_;
@@ -240,7 +248,8 @@ TEST_F(UninstallWindowTest, OtherCommandsDoNothing) {
 
 TEST_F(UninstallWindowTest, UninstallRunsTheStepsReportsSuccessThenRemovesTheFolderAndCloses) {
     click(uninstall::IDC_UNINSTALL);
-    EXPECT_EQ(events_, (std::vector<std::wstring>{L"run", L"box", L"remove C:\\Apps\\Varuvid"}));
+    EXPECT_EQ(events_, (std::vector<std::wstring>{L"run", L"box",
+                                                  L"remove C:\\Apps\\Varuvid\\vek-uninstall.exe"}));
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_EQ(messages_[0].owner, hwnd_);
     EXPECT_TRUE(messages_[0].owner_alive);
@@ -252,7 +261,7 @@ TEST_F(UninstallWindowTest, UninstallRunsTheStepsReportsSuccessThenRemovesTheFol
 }
 
 TEST_F(UninstallWindowTest, AFolderThatIsNoInstallationIsNamedAndKept) {
-    outcome_ = {L"C:\\Users\\me\\Downloads", FolderVerdict::own_folder};
+    outcome_ = Outcome(L"C:\\Users\\me\\Downloads", FolderVerdict::own_folder);
     click(uninstall::IDC_UNINSTALL);
     EXPECT_EQ(events_, (std::vector<std::wstring>{L"run", L"box"}));
     ASSERT_EQ(messages_.size(), 1u);
@@ -265,6 +274,21 @@ TEST_F(UninstallWindowTest, AFolderThatIsNoInstallationIsNamedAndKept) {
               L"xóa.");
     EXPECT_EQ(messages_[0].title, L"Gỡ cài đặt VEK Varuvid");
     EXPECT_EQ(messages_[0].flags, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
+    EXPECT_EQ(window_->hwnd(), nullptr);
+}
+
+TEST_F(UninstallWindowTest, AFailedStartOfTheRemovalIsToldInASecondBox) {
+    start_ = DeferredStart::failed;
+    click(uninstall::IDC_UNINSTALL);
+    EXPECT_EQ(events_,
+              (std::vector<std::wstring>{L"run", L"box",
+                                         L"remove C:\\Apps\\Varuvid\\vek-uninstall.exe", L"box"}));
+    ASSERT_EQ(messages_.size(), 2u);
+    EXPECT_EQ(messages_[1].owner, hwnd_);
+    EXPECT_EQ(messages_[1].text, L"Không thể bắt đầu xóa tệp gỡ cài đặt, tệp vẫn còn tại:\n"
+                                 L"C:\\Apps\\Varuvid\\vek-uninstall.exe");
+    EXPECT_EQ(messages_[1].title, L"Gỡ cài đặt VEK Varuvid");
+    EXPECT_EQ(messages_[1].flags, static_cast<UINT>(MB_OK | MB_ICONWARNING));
     EXPECT_EQ(window_->hwnd(), nullptr);
 }
 

@@ -71,6 +71,10 @@ std::uint32_t empty_working_sets() {
 std::wstring memory_trim_message(std::uint64_t freed_bytes, std::uint64_t available_bytes,
                                  std::uint64_t total_memory_bytes,
                                  std::uint32_t trimmed_processes) {
+    // A gain then is other programs' doing, not the trim's.
+    if (trimmed_processes == 0)
+        return L"Không thể thu hồi bộ nhớ của tiến trình nào. Vui lòng chạy ứng dụng dưới quyền "
+               L"Administrator!";
     std::wostringstream out;
     out.imbue(std::locale::classic()); // a full stop as decimal point, no grouping
     out << std::fixed;
@@ -88,21 +92,26 @@ std::wstring memory_trim_message(std::uint64_t freed_bytes, std::uint64_t availa
     return out.str();
 }
 
+MemoryTrimResult memory_trim_result(std::uint64_t available_before, std::uint64_t available_after,
+                                    std::uint64_t total_memory_bytes,
+                                    std::uint32_t trimmed_processes) {
+    MemoryTrimResult result;
+    result.ok = trimmed_processes > 0;
+    result.total_memory_bytes = total_memory_bytes;
+    result.available_bytes = available_after;
+    result.freed_bytes =
+        available_after > available_before ? available_after - available_before : 0;
+    result.message = memory_trim_message(result.freed_bytes, result.available_bytes,
+                                         result.total_memory_bytes, trimmed_processes);
+    return result;
+}
+
 MemoryTrimResult trim_memory() {
     enable_trim_privileges();
     const MEMORYSTATUSEX before = memory_status();
     const std::uint32_t trimmed = empty_working_sets();
     const MEMORYSTATUSEX after = memory_status();
-
-    MemoryTrimResult result;
-    result.ok = true;
-    result.total_memory_bytes = after.ullTotalPhys;
-    result.available_bytes = after.ullAvailPhys;
-    result.freed_bytes =
-        after.ullAvailPhys > before.ullAvailPhys ? after.ullAvailPhys - before.ullAvailPhys : 0;
-    result.message = memory_trim_message(result.freed_bytes, result.available_bytes,
-                                         result.total_memory_bytes, trimmed);
-    return result;
+    return memory_trim_result(before.ullAvailPhys, after.ullAvailPhys, after.ullTotalPhys, trimmed);
 }
 
 } // namespace vek::tools

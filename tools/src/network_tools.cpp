@@ -3,6 +3,8 @@
 #include "vek/tools/adapters.hpp"
 #include "vek/tools/command_runner.hpp"
 
+#include "system_commands.hpp"
+
 namespace vek::tools {
 
 std::optional<DnsPresetInfo> dns_preset_info(DnsPreset preset) {
@@ -76,9 +78,20 @@ DnsApplyResult apply_dns_preset(DnsPreset preset) {
     return apply_dns_preset(preset, adapters);
 }
 
-ToolResult flush_dns() {
-    run_hidden(L"ipconfig /flushdns");
+namespace detail {
+
+ToolResult flush_dns(const SystemCommands &system) {
+    // Without elevation ipconfig refuses to flush.
+    if (!succeeded(system, L"ipconfig /flushdns"))
+        return {false, L"Không thể làm trống bộ nhớ đệm DNS Resolver Cache. Vui lòng chạy ứng dụng "
+                       L"dưới quyền Administrator!"};
     return {true, L"Đã làm trống và làm mới bộ nhớ đệm DNS Resolver Cache!"};
+}
+
+} // namespace detail
+
+ToolResult flush_dns() {
+    return detail::flush_dns(detail::real_system_commands());
 }
 
 ToolResult reset_network_stack() {

@@ -1,6 +1,6 @@
 #include "vek/tools/tuning_tools.hpp"
 
-#include "vek/tools/command_runner.hpp"
+#include "system_commands.hpp"
 
 namespace vek::tools {
 
@@ -41,17 +41,27 @@ std::optional<std::wstring> duplicated_scheme_guid(std::wstring_view output) {
     return std::wstring(guid);
 }
 
-ToolResult enable_ultimate_performance() {
+namespace detail {
+
+ToolResult enable_ultimate_performance(const SystemCommands &system) {
     const std::wstring built_in(ULTIMATE_PERFORMANCE_GUID);
-    const std::wstring output = run_and_capture(L"powercfg -duplicatescheme " + built_in);
+    const std::wstring output = system.capture(L"powercfg -duplicatescheme " + built_in);
     if (const std::optional<std::wstring> copy = duplicated_scheme_guid(output)) {
-        run_hidden(L"powercfg /setactive " + *copy);
-        return {true, L"Đã kích hoạt Chế độ Nguồn Hiệu Năng Tối Đa (Ultimate Performance)! CPU "
-                      L"sẽ hoạt động 100% công suất không bị throttle."};
+        if (succeeded(system, L"powercfg /setactive " + *copy))
+            return {true, L"Đã kích hoạt Chế độ Nguồn Hiệu Năng Tối Đa (Ultimate Performance)! "
+                          L"CPU sẽ hoạt động 100% công suất không bị throttle."};
+    } else if (succeeded(system, L"powercfg /setactive " + built_in)) {
+        // No copy reported (an older system, or the scheme is hidden): the original.
+        return {true, L"Đã kích hoạt Chế độ Nguồn Ultimate Performance thành công!"};
     }
-    // No copy reported (an older system, or the scheme is hidden): try the original.
-    run_hidden(L"powercfg /setactive " + built_in);
-    return {true, L"Đã kích hoạt Chế độ Nguồn Ultimate Performance thành công!"};
+    return {false, L"Không thể kích hoạt Chế độ Nguồn Ultimate Performance. Vui lòng chạy ứng "
+                   L"dụng dưới quyền Administrator!"};
+}
+
+} // namespace detail
+
+ToolResult enable_ultimate_performance() {
+    return detail::enable_ultimate_performance(detail::real_system_commands());
 }
 
 } // namespace vek::tools

@@ -1,8 +1,10 @@
 // Stands in for a system command (netsh, ipconfig, powercfg, taskkill) beside
 // the test executables, which the system's program search finds first. It
-// appends its command line to the log named by VEK_FAKE_LOG, prints
-// VEK_FAKE_OUTPUT, and exits with 1 when its command line contains
-// VEK_FAKE_FAIL_MATCH, else with VEK_FAKE_EXIT (0 when unset).
+// appends its command line to the log named by VEK_FAKE_LOG, sleeps
+// VEK_FAKE_SLEEP_MS when its command line contains VEK_FAKE_SLEEP_MATCH (an
+// empty match is in every line), prints VEK_FAKE_OUTPUT, and exits with 1 when
+// its command line contains VEK_FAKE_FAIL_MATCH, else with VEK_FAKE_EXIT (0
+// when unset).
 #include "vek/unique.hpp"
 
 #include <windows.h>
@@ -49,6 +51,11 @@ int wmain() {
                                                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (file)
             write_all(file.get(), utf8(command_line) + "\n");
+    }
+    if (const auto sleep = env(L"VEK_FAKE_SLEEP_MS")) {
+        const auto match = env(L"VEK_FAKE_SLEEP_MATCH").value_or(L"");
+        if (command_line.find(match) != std::wstring::npos)
+            Sleep(static_cast<DWORD>(std::wcstoul(sleep->c_str(), nullptr, 10)));
     }
     if (const auto output = env(L"VEK_FAKE_OUTPUT"))
         write_all(GetStdHandle(STD_OUTPUT_HANDLE), utf8(*output));

@@ -3,6 +3,9 @@
 //   runner_probe sleep <ms> <file>    writes its process id to <file>, then sleeps
 //   runner_probe lines                prints lines longer than 255 characters, CR LF
 //   runner_probe startup <file>       writes its start-up flags and show state
+//   runner_probe talk <ms> <file>     prints a line, writes its process id to <file>, then sleeps
+//   runner_probe flood <file>         writes its process id to <file>, then prints until
+//                                     its output is closed
 #include <windows.h>
 
 #include <cwchar>
@@ -35,6 +38,23 @@ int wmain(int argc, wchar_t **argv) {
         if (!write_file(argv[3], std::to_string(GetCurrentProcessId())))
             return 2;
         Sleep(static_cast<DWORD>(std::wcstoul(argv[2], nullptr, 10)));
+        return 0;
+    }
+    if (mode == L"talk" && argc > 3) {
+        write_bytes(GetStdHandle(STD_OUTPUT_HANDLE), "started\r\n");
+        if (!write_file(argv[3], std::to_string(GetCurrentProcessId())))
+            return 2;
+        Sleep(static_cast<DWORD>(std::wcstoul(argv[2], nullptr, 10)));
+        return 0;
+    }
+    if (mode == L"flood" && argc > 2) {
+        if (!write_file(argv[2], std::to_string(GetCurrentProcessId())))
+            return 2;
+        const std::string block(65536, 'x');
+        DWORD written = 0;
+        while (WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), block.data(),
+                         static_cast<DWORD>(block.size()), &written, nullptr))
+            ;
         return 0;
     }
     if (mode == L"lines") {

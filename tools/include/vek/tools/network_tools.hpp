@@ -40,7 +40,8 @@ DnsApplyResult apply_dns_preset(DnsPreset preset, std::span<const std::wstring> 
 // The same on the adapters of list_active_adapters().
 DnsApplyResult apply_dns_preset(DnsPreset preset);
 
-ToolResult flush_dns(); // always ok
+// ok only when ipconfig flushed the cache.
+ToolResult flush_dns();
 
 // Resets Winsock and the IP stack, then flushes the DNS cache; ok only when
 // both resets succeeded.

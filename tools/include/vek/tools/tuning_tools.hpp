@@ -14,14 +14,22 @@ namespace vek::tools {
 
 // --- Memory -----------------------------------------------------------------
 
-// The trim's sentence from its figures: the gain form when `freed_bytes` > 0,
-// otherwise the form with the number of trimmed processes.
+// The trim's sentence from its figures: the failure sentence when no process
+// was trimmed, else the gain form when `freed_bytes` > 0, else the form with the
+// number of trimmed processes.
 [[nodiscard]] std::wstring memory_trim_message(std::uint64_t freed_bytes,
                                                std::uint64_t available_bytes,
                                                std::uint64_t total_memory_bytes,
                                                std::uint32_t trimmed_processes);
 
-// Empties the working set of every process it may open; always ok.
+// The trim's record from the available memory before and after, the total after
+// and the number of processes whose working set was emptied: ok when there was one.
+[[nodiscard]] MemoryTrimResult memory_trim_result(std::uint64_t available_before,
+                                                  std::uint64_t available_after,
+                                                  std::uint64_t total_memory_bytes,
+                                                  std::uint32_t trimmed_processes);
+
+// Empties the working set of every process it may open; ok when one was trimmed.
 MemoryTrimResult trim_memory();
 
 // --- Power plan ---------------------------------------------------------------
@@ -36,7 +44,7 @@ inline constexpr std::wstring_view ULTIMATE_PERFORMANCE_GUID =
 [[nodiscard]] std::optional<std::wstring> duplicated_scheme_guid(std::wstring_view output);
 
 // Duplicates the Ultimate Performance scheme and activates the copy (or the
-// built-in scheme when no copy was reported); always ok.
+// built-in scheme when no copy was reported); ok only when powercfg activated it.
 ToolResult enable_ultimate_performance();
 
 // --- Menu delay ---------------------------------------------------------------
@@ -64,8 +72,11 @@ ToolResult set_fast_menu(bool enable);
 
 // --- Explorer -----------------------------------------------------------------
 
-ToolResult restart_explorer();   // always ok
-ToolResult rebuild_icon_cache(); // always ok
+// Both end Explorer, and start it again whatever the end gave; ok only when it
+// was ended (or none ran) and started again, and for the icon cache when the
+// local application data folder was found.
+ToolResult restart_explorer();
+ToolResult rebuild_icon_cache();
 
 // --- Hibernation --------------------------------------------------------------
 

@@ -1,0 +1,75 @@
+// The files an installation lays down, and their removal: only those three,
+// each only as a plain file of the folder itself, never through a link.
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vek::uninstall {
+
+// What `cmake --install` puts into the installation folder, and nothing else.
+constexpr std::array<const wchar_t *, 3> PROGRAM_FILES{L"vek-cleaner.exe", L"vek-cleaner-cli.exe",
+                                                       L"vek-uninstall.exe"};
+// The longest of them, for the length a path in the folder can reach.
+constexpr std::size_t LONGEST_PROGRAM_NAME = 19;
+
+enum class ProgramState {
+    absent,
+    removed,
+    removal_pending,  // the running uninstaller: the deferred command deletes it
+    not_a_plain_file, // a link, a folder or a device by that name: kept
+    failed,
+};
+
+struct ProgramFile {
+    std::wstring path;
+    ProgramState state = ProgramState::absent;
+    DWORD error = ERROR_SUCCESS; // for `failed`
+};
+
+// What the folder step did in the installation folder.
+struct FolderRemoval {
+    bool run = false; // false: the folder was refused and nothing in it touched
+    std::vector<ProgramFile> programs;
+    // The running uninstaller's own file, left to the deferred command; empty
+    // when there is none to delete.
+    std::wstring pending_file;
+    // Something lies in the folder besides the pending file and the programs
+    // that stayed (or the folder could not be listed).
+    bool holds_other_entries = false;
+
+    [[nodiscard]] bool programs_left() const;
+    // Whether anything is left for the deferred command.
+    [[nodiscard]] bool needs_deferred_command() const { return !pending_file.empty(); }
+    // Whether the deferred command removes the folder after the pending file.
+    [[nodiscard]] bool removes_folder() const {
+        return run && !holds_other_entries && !programs_left();
+    }
+};
+
+// How an entry opened without following links looks on its handle.
+struct OpenedEntry {
+    DWORD attributes = 0;
+    DWORD reparse_tag = 0;
+    // GetFinalPathNameByHandleW's answer: where the system really opened it.
+    std::wstring final_path;
+};
+
+// Whether the entry is a plain file lying in the folder whose final path is
+// `folder_final_path` under the name `name`: not a folder, not a name
+// surrogate (symbolic link, junction), and not reached through a link (under
+// Wine a Unix link to a file opens as a plain file, but at its target's path).
+[[nodiscard]] bool is_plain_file_in(const OpenedEntry &entry, std::wstring_view folder_final_path,
+                                    std::wstring_view name);
+
+// Deletes vek-cleaner.exe and vek-cleaner-cli.exe in `folder` at once, checks
+// that the running uninstaller's file (`own_file_name` in `folder`) can be
+// left to the deferred command, and lists what else the folder holds.
+[[nodiscard]] FolderRemoval remove_program_files(const std::wstring &folder,
+                                                 const std::wstring &own_file_name);
+
+} // namespace vek::uninstall
