@@ -127,22 +127,51 @@ ProgramFile settle_program_file(const std::wstring &path, const std::wstring &fo
     return program;
 }
 
-// Whether anything lies in the folder besides the names in `accounted`.
-bool holds_entries_besides(const std::wstring &folder, const std::vector<std::wstring> &accounted) {
+// The names in the folder, . and .. aside, or the error that stopped the listing.
+struct FolderListing {
+    std::vector<std::wstring> names;
+    DWORD error = ERROR_SUCCESS;
+};
+
+FolderListing list_folder(const std::wstring &folder) {
+    FolderListing listing;
     WIN32_FIND_DATAW found;
     const unique_find_handle find(FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic,
                                                    &found, FindExSearchNameMatch, nullptr, 0));
-    if (!find)
-        return true; // unknown: the folder is not removed
+    if (!find) {
+        listing.error = GetLastError();
+        return listing;
+    }
     do {
         const std::wstring_view name = found.cFileName;
-        if (name == L"." || name == L"..")
-            continue;
-        if (std::none_of(accounted.begin(), accounted.end(),
-                         [&](const std::wstring &known) { return same_path(known, name); }))
-            return true;
+        if (name != L"." && name != L"..")
+            listing.names.emplace_back(name);
     } while (FindNextFileW(find.get(), &found));
-    return false;
+    if (const DWORD error = GetLastError(); error != ERROR_NO_MORE_FILES)
+        listing.error = error;
+    return listing;
+}
+
+bool holds_entries_besides(const FolderListing &listing,
+                           const std::vector<std::wstring> &accounted) {
+    if (listing.error != ERROR_SUCCESS)
+        return true; // unknown: the folder is not removed
+    return std::any_of(listing.names.begin(), listing.names.end(), [&](const std::wstring &name) {
+        return std::none_of(accounted.begin(), accounted.end(),
+                            [&](const std::wstring &known) { return same_path(known, name); });
+    });
+}
+
+// The deferred command may delete `name` by its pattern only when the folder
+// holds no other entry that the pattern takes.
+DWORD check_deferred_pattern(const FolderListing &listing, std::wstring_view name) {
+    if (listing.error != ERROR_SUCCESS)
+        return listing.error;
+    const bool shared =
+        std::any_of(listing.names.begin(), listing.names.end(), [&](const std::wstring &entry) {
+            return !same_path(entry, name) && matches_deferred_pattern(entry, name);
+        });
+    return shared ? ERROR_FILE_EXISTS : ERROR_SUCCESS;
 }
 
 } // namespace
@@ -152,6 +181,22 @@ bool FolderRemoval::programs_left() const {
         return program.state == ProgramState::failed ||
                program.state == ProgramState::not_a_plain_file;
     });
+}
+
+std::wstring deferred_pattern(std::wstring_view name) {
+    std::wstring pattern(name);
+    if (!pattern.empty())
+        pattern.back() = L'?';
+    return pattern;
+}
+
+bool matches_deferred_pattern(std::wstring_view entry, std::wstring_view name) {
+    if (name.empty())
+        return false;
+    const std::wstring_view stem = name.substr(0, name.size() - 1);
+    // A `?` at the end of a name also matches no letter at all.
+    return (entry.size() == stem.size() || entry.size() == name.size()) &&
+           same_path(entry.substr(0, stem.size()), stem);
 }
 
 bool is_plain_file_in(const OpenedEntry &entry, std::wstring_view folder_final_path,
@@ -190,7 +235,18 @@ FolderRemoval remove_program_files(const std::wstring &folder, const std::wstrin
         }
         removal.programs.push_back(std::move(program));
     }
-    removal.holds_other_entries = holds_entries_besides(folder, accounted);
+    const FolderListing listing = list_folder(folder);
+    for (ProgramFile &program : removal.programs) {
+        if (program.state != ProgramState::removal_pending)
+            continue;
+        const std::wstring_view name = std::wstring_view(program.path).substr(folder.size() + 1);
+        if (const DWORD error = check_deferred_pattern(listing, name); error != ERROR_SUCCESS) {
+            program.state = ProgramState::failed;
+            program.error = error;
+            removal.pending_file.clear();
+        }
+    }
+    removal.holds_other_entries = holds_entries_besides(listing, accounted);
     return removal;
 }
 

@@ -51,6 +51,15 @@ struct FolderRemoval {
     }
 };
 
+// The name by which the deferred command deletes the program file `name`:
+// its last letter a wildcard, so that `del` matches entries of the folder
+// and never takes the name of a folder for all the files inside it.
+[[nodiscard]] std::wstring deferred_pattern(std::wstring_view name);
+
+// Whether `del` would take `entry` for that pattern too: the name without
+// its last letter, or with another one in its place (case ignored).
+[[nodiscard]] bool matches_deferred_pattern(std::wstring_view entry, std::wstring_view name);
+
 // How an entry opened without following links looks on its handle.
 struct OpenedEntry {
     DWORD attributes = 0;

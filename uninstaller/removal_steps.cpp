@@ -159,8 +159,13 @@ std::wstring deferred_removal_parameters(const std::wstring &pending_file,
     // One command per try, each in its own brackets: an `if` takes the rest
     // of its line. `%i` is the only percent sign (the guard refuses one in
     // the folder), so nothing is expanded; /v:off keeps `!` as it is.
-    const std::wstring file = quoted(comparable_folder(pending_file));
-    std::wstring tries = L"(if exist " + file + L" del /f /q " + file + L")";
+    const std::wstring file_path = comparable_folder(pending_file);
+    const std::wstring file = quoted(file_path);
+    // By its pattern, so that a folder put in the file's place is not emptied.
+    const std::size_t name_start = file_path.find_last_of(L'\\') + 1;
+    const std::wstring by_pattern =
+        quoted(file_path.substr(0, name_start) + deferred_pattern(file_path.substr(name_start)));
+    std::wstring tries = L"(if exist " + file + L" del /f /q /a:-d " + by_pattern + L")";
     std::wstring waited_for = file;
     if (!folder.empty()) {
         const std::wstring dir = quoted(comparable_folder(folder));
