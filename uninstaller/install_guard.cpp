@@ -6,17 +6,21 @@
 #include <windows.h>
 #include <knownfolders.h>
 #include <shlobj.h>
+#include <shobjidl.h>
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <optional>
 
 namespace vek::uninstall {
 
 namespace {
 
-// The folders an installation never is and never holds. Those inside
-// another one (the public desktop in the profiles folder, System32 in the
-// Windows folder) are named too: the uninstaller could be copied into them.
+// The folders an installation never is and never holds, whatever else the
+// system names as known folders. Those inside another one (the public
+// desktop in the profiles folder, System32 in the Windows folder) are named
+// too: the uninstaller could be copied into them.
 const std::array<const KNOWNFOLDERID *, 13> PROTECTED_KNOWN_FOLDERS{
     &FOLDERID_Profile,
     &FOLDERID_Desktop,
@@ -39,9 +43,29 @@ constexpr std::array<const wchar_t *, 2> CLEANER_PROGRAMS{PROGRAM_FILES[0], PROG
 
 std::wstring known_folder(const KNOWNFOLDERID &id) {
     unique_task_string path;
-    if (FAILED(SHGetKnownFolderPath(id, 0, nullptr, path.put())))
+    if (FAILED(SHGetKnownFolderPath(id, 0, nullptr, path.put())) || !path)
         return {};
     return path.get();
+}
+
+// Every known folder the system has a path for (Music, Favorites, Saved
+// Games, the per-user Programs folder...): often empty, and the folder step
+// would then take it.
+std::vector<std::wstring> all_known_folders() {
+    const com_apartment apartment;
+    unique_com<IKnownFolderManager> manager;
+    if (FAILED(CoCreateInstance(CLSID_KnownFolderManager, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_IKnownFolderManager, reinterpret_cast<void **>(manager.put()))))
+        return {};
+    unique_task_memory<KNOWNFOLDERID> ids;
+    UINT count = 0;
+    if (FAILED(manager.get()->GetFolderIds(ids.put(), &count)))
+        return {};
+    std::vector<std::wstring> folders;
+    for (UINT i = 0; i < count; ++i)
+        if (std::wstring folder = known_folder(ids.get()[i]); !folder.empty())
+            folders.push_back(std::move(folder));
+    return folders;
 }
 
 std::wstring temp_folder() {
@@ -57,30 +81,51 @@ std::wstring windows_temp_folder() {
                                            : std::wstring();
 }
 
-// The path the file system resolves the folder to, or empty.
-std::wstring final_path(const std::wstring &folder) {
+// A folder as the file system resolves it: its final path (empty when
+// unknown) and its identity on its volume.
+struct ResolvedFolder {
+    std::wstring final_path;
+    std::optional<FILE_ID_INFO> id;
+};
+
+ResolvedFolder resolve(const std::wstring &folder) {
+    ResolvedFolder resolved;
     const unique_file_handle handle(
         CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES,
                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                     FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!handle)
-        return {};
+        return resolved;
     std::wstring buffer(32768, L'\0');
     const DWORD length =
         GetFinalPathNameByHandleW(handle.get(), buffer.data(), static_cast<DWORD>(buffer.size()),
                                   FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-    if (length == 0 || length >= buffer.size())
-        return {};
-    buffer.resize(length);
-    return buffer;
+    if (length > 0 && length < buffer.size()) {
+        buffer.resize(length);
+        resolved.final_path = std::move(buffer);
+    }
+    FILE_ID_INFO id{};
+    if (GetFileInformationByHandleEx(handle.get(), FileIdInfo, &id, sizeof id))
+        resolved.id = id;
+    return resolved;
 }
 
-void add_forms(std::vector<std::wstring> &forms, const std::wstring &folder) {
+bool same_identity(const FILE_ID_INFO &a, const FILE_ID_INFO &b) {
+    return a.VolumeSerialNumber == b.VolumeSerialNumber &&
+           std::memcmp(&a.FileId, &b.FileId, sizeof a.FileId) == 0;
+}
+
+// The folder's forms; its identity goes to `ids`.
+void add_forms(std::vector<std::wstring> &forms, std::vector<FILE_ID_INFO> &ids,
+               const std::wstring &folder) {
     if (folder.empty())
         return;
     forms.push_back(comparable_folder(folder));
-    if (const std::wstring resolved = final_path(folder); !resolved.empty())
-        forms.push_back(comparable_folder(resolved));
+    const ResolvedFolder resolved = resolve(folder);
+    if (!resolved.final_path.empty())
+        forms.push_back(comparable_folder(resolved.final_path));
+    if (resolved.id)
+        ids.push_back(*resolved.id);
 }
 
 bool is_file(const std::wstring &path) {
@@ -149,6 +194,8 @@ FolderVerdict judge_folder(const FolderFacts &facts) {
         return FolderVerdict::too_long_for_command;
     if (std::any_of(forms.begin(), forms.end(), names_a_root))
         return FolderVerdict::drive_root;
+    if (facts.is_protected_folder)
+        return FolderVerdict::own_folder;
     for (const std::wstring &own : facts.protected_forms)
         for (const std::wstring &form : forms)
             if (is_same_or_inside(own, form))
@@ -164,11 +211,20 @@ FolderFacts gather_folder_facts(const std::wstring &install_dir, bool cut_short)
     facts.cut_short = cut_short;
     if (install_dir.empty())
         return facts;
-    add_forms(facts.install_forms, install_dir);
+    std::vector<FILE_ID_INFO> install_ids, protected_ids;
+    add_forms(facts.install_forms, install_ids, install_dir);
+    std::vector<std::wstring> protected_folders = all_known_folders();
     for (const KNOWNFOLDERID *id : PROTECTED_KNOWN_FOLDERS)
-        add_forms(facts.protected_forms, known_folder(*id));
-    add_forms(facts.protected_forms, temp_folder());
-    add_forms(facts.protected_forms, windows_temp_folder());
+        protected_folders.push_back(known_folder(*id));
+    protected_folders.push_back(temp_folder());
+    protected_folders.push_back(windows_temp_folder());
+    for (const std::wstring &folder : protected_folders)
+        add_forms(facts.protected_forms, protected_ids, folder);
+    // The same folder by another name: a mapped drive, a link.
+    facts.is_protected_folder =
+        !install_ids.empty() &&
+        std::any_of(protected_ids.begin(), protected_ids.end(),
+                    [&](const FILE_ID_INFO &id) { return same_identity(id, install_ids.front()); });
     facts.holds_programs =
         std::any_of(CLEANER_PROGRAMS.begin(), CLEANER_PROGRAMS.end(),
                     [&](const wchar_t *name) { return is_file(install_dir + L"\\" + name); });

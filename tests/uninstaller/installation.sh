@@ -2,6 +2,7 @@
 # Lays out what the uninstaller's tests start from, in the test prefix:
 #   C:\Apps\Varuvid-installed  the programs as `cmake --install` places them
 #   V:\                        a drive of its own (a folder of the build)
+#   W:\                        C:\users\Public, as a mapped drive would show it
 #   C:\Apps\Windows-alias      a link to C:\windows, as a junction would be
 # and Unix links that lead out of a folder, to <build>/uninstall-outside
 # (files of the user's that no uninstall may touch):
@@ -21,6 +22,7 @@ rm -rf "$apps"
 rm -rf "$build/uninstall-drive-v"
 mkdir -p "$build/uninstall-drive-v"
 ln -sfn "$build/uninstall-drive-v" "$prefix/dosdevices/v:"
+ln -sfn "$prefix/drive_c/users/Public" "$prefix/dosdevices/w:"
 ln -sfn ../windows "$apps/Windows-alias"
 
 outside=$build/uninstall-outside

@@ -296,6 +296,7 @@ struct KeptCase {
     std::vector<std::wstring> programs;
     std::wstring decoy;       // empty: none
     bool decoy_empty = false; // a plain rmdir would take it
+    bool users_file = true;   // false: the programs alone, a plain rmdir would take the folder
 };
 
 void PrintTo(const KeptCase &c, std::ostream *out) {
@@ -309,7 +310,8 @@ TEST_P(SilentUninstallKeeps, EveryFileAndThePathValuesAndFailsItsExitCode) {
     const KeptCase &c = GetParam();
     Installation installation(c.folder(), c.programs);
     WrittenFiles users;
-    users.write(installation.folder() / L"Ảnh của tôi.jpg", "the user's photo");
+    if (c.users_file)
+        users.write(installation.folder() / L"Ảnh của tôi.jpg", "the user's photo");
     std::optional<Installation> decoy;
     if (!c.decoy.empty()) {
         decoy.emplace(c.decoy, std::vector<std::wstring>{});
@@ -357,7 +359,32 @@ INSTANTIATE_TEST_SUITE_P(
                  [] { return std::wstring(L"C:\\Apps\\VEK "); },
                  {L"vek-uninstall.exe", L"vek-cleaner-cli.exe"},
                  L"C:\\Apps\\VEK",
-                 true}),
+                 true},
+        // Known folders: Pictures with the user's photo, and some that are often
+        // empty, which the programs alone would leave so.
+        KeptCase{"Pictures",
+                 [] { return known_folder(FOLDERID_Pictures); },
+                 {L"vek-uninstall.exe", L"vek-cleaner.exe", L"vek-cleaner-cli.exe"},
+                 L""},
+        KeptCase{"EmptyFavorites",
+                 [] { return known_folder(FOLDERID_Favorites); },
+                 {L"vek-uninstall.exe", L"vek-cleaner.exe", L"vek-cleaner-cli.exe"},
+                 L"",
+                 false,
+                 false},
+        KeptCase{"EmptyPublicMusic",
+                 [] { return known_folder(FOLDERID_PublicMusic); },
+                 {L"vek-uninstall.exe", L"vek-cleaner.exe", L"vek-cleaner-cli.exe"},
+                 L"",
+                 false,
+                 false},
+        // W: is C:\users\Public (installation.sh), as a mapped drive would be.
+        KeptCase{"PublicMusicThroughAMappedDrive",
+                 [] { return std::wstring(L"W:\\Music"); },
+                 {L"vek-uninstall.exe", L"vek-cleaner.exe", L"vek-cleaner-cli.exe"},
+                 L"",
+                 false,
+                 false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

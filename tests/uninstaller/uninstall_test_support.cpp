@@ -41,8 +41,8 @@ std::filesystem::path uninstall_outside() {
 }
 
 Installation::Installation(std::filesystem::path folder, std::vector<std::wstring> programs)
-    : folder_(std::move(folder)) {
-    if (!entry_exists(folder_)) {
+    : folder_(std::move(folder)), existed_(entry_exists(folder_)) {
+    if (!existed_) {
         make_dirs(folder_);
         made_.push_back(folder_);
     }
@@ -59,6 +59,8 @@ Installation::~Installation() {
     try {
         for (const auto &path : made_)
             remove_tree(path);
+        if (existed_ && !entry_exists(folder_))
+            make_dirs(folder_);
     } catch (...) {
     }
 }

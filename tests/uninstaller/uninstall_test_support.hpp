@@ -28,7 +28,8 @@ std::filesystem::path uninstall_outside();
 
 // A folder holding copies of some installed programs (all by default) and,
 // if asked, files of the user's. A folder left from an earlier run is
-// cleared first; what is left of it goes when the object goes.
+// cleared first; what is left of it goes when the object goes, and a folder
+// that was there before (a known folder) is there again.
 class Installation {
 public:
     explicit Installation(std::filesystem::path folder,
@@ -43,6 +44,7 @@ public:
 
 private:
     std::filesystem::path folder_;
+    bool existed_ = false;
     std::vector<std::filesystem::path> made_;
 };
 
