@@ -5,7 +5,6 @@
 #include <windows.h>
 #include <shellapi.h>
 #include <shlobj.h>
-#include <shlwapi.h>
 
 #include <array>
 
@@ -130,10 +129,24 @@ ModuleFolder own_folder() {
     if (length == 0)
         return {};
     // A name that fills the buffer was cut short: it names another file.
-    const bool cut_short = length >= MAX_PATH;
-    std::wstring file_name = PathFindFileNameW(buffer);
-    PathRemoveFileSpecW(buffer);
-    return {buffer, std::move(file_name), cut_short};
+    return module_folder(std::wstring(buffer, length), length >= MAX_PATH);
+}
+
+ModuleFolder module_folder(const std::wstring &module_path, bool cut_short) {
+    std::wstring path = module_path;
+    if (!cut_short) {
+        std::wstring long_path(32768, L'\0');
+        const DWORD length = GetLongPathNameW(module_path.c_str(), long_path.data(),
+                                              static_cast<DWORD>(long_path.size()));
+        if (length > 0 && length < long_path.size())
+            path.assign(long_path, 0, length);
+    }
+    const std::size_t name_start = path.find_last_of(L"\\/") + 1; // 0 without a separator
+    ModuleFolder module{path.substr(0, name_start > 0 ? name_start - 1 : 0),
+                        path.substr(name_start), cut_short};
+    if (!module.path.empty() && module.path.back() == L':')
+        module.path += L'\\';
+    return module;
 }
 
 UninstallOutcome run_uninstall() {

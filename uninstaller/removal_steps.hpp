@@ -35,6 +35,12 @@ struct ModuleFolder {
 };
 [[nodiscard]] ModuleFolder own_folder();
 
+// The folder and file name of `module_path`, by their long names: a program
+// started by its 8.3 path (as an old uninstall entry may name it) looks for
+// its programs and its `Path` entries by the names they were installed with.
+// A drive root keeps its backslash; a cut-short path stays as it is.
+[[nodiscard]] ModuleFolder module_folder(const std::wstring &module_path, bool cut_short);
+
 // Deletes the shortcuts, the Start-menu folder (when nothing else is left in
 // it) and the uninstall keys without sub-keys; for a real installation it
 // takes the folder out of the machine's and the user's `Path`; tells the
