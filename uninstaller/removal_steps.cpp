@@ -36,10 +36,12 @@ const std::array<UninstallKey, 2> UNINSTALL_KEYS{{
 struct PathValueKey {
     HKEY root;
     const wchar_t *sub_key;
+    const wchar_t *name; // as the box names it
 };
 const std::array<PathValueKey, 2> PATH_VALUE_KEYS{{
-    {HKEY_LOCAL_MACHINE, L"SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment"},
-    {HKEY_CURRENT_USER, L"Environment"},
+    {HKEY_LOCAL_MACHINE, L"SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment",
+     L"HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment"},
+    {HKEY_CURRENT_USER, L"Environment", L"HKEY_CURRENT_USER\\Environment"},
 }};
 
 // Tries of the deferred command, a second apart: the uninstaller has ended
@@ -159,7 +161,9 @@ UninstallOutcome run_uninstall() {
     remove_uninstall_keys(outcome.steps);
     if (edits_path_values(outcome.verdict))
         for (const PathValueKey &key : PATH_VALUE_KEYS)
-            remove_folder_from_path_value(key.root, key.sub_key, module.path);
+            if (remove_folder_from_path_value(key.root, key.sub_key, module.path) ==
+                PathEdit::failed)
+                outcome.steps.path_values_kept.push_back(key.name);
     announce_environment_change();
     if (removes_programs(outcome.verdict))
         outcome.folder = remove_program_files(module.path, module.file_name);

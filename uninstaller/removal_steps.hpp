@@ -17,6 +17,8 @@ struct StepReport {
     bool entries_deleted = false;   // an uninstall key
     // The shortcuts, folders and keys that were there and stayed.
     std::vector<std::wstring> not_deleted;
+    // The keys whose `Path` value could not be rid of the folder.
+    std::vector<std::wstring> path_values_kept;
 };
 
 struct UninstallOutcome {

@@ -185,6 +185,28 @@ TEST_F(UninstallProgram, WindowNamesAnEntryThatStayed) {
     expect_folder_goes_soon(program, installation.folder());
 }
 
+// A user's Path too large to read keeps the folder's entry: the box says so
+// instead of a complete uninstall.
+TEST_F(UninstallProgram, WindowNamesAPathValueItCouldNotEdit) {
+    traces_.emplace(InstallationTraces::MachineKey::plain);
+    const Installation installation(L"C:\\Apps\\VEK Varuvid");
+    const PathValues paths(installation.folder());
+    const std::wstring too_large =
+        L"D:\\" + std::wstring(33000, L'x') + L";" + installation.folder().wstring();
+    write_string(HKEY_CURRENT_USER, L"Environment", L"Path", too_large);
+    RunningProgram program(installation.uninstaller(), L"");
+    const MessageBoxView view = uninstall_in_the_window(program);
+    EXPECT_EQ(view.title, L"Gỡ cài đặt VEK Varuvid");
+    EXPECT_EQ(view.text, L"Các lối tắt và mục gỡ cài đặt của VEK Varuvid đã được xóa.\n\n"
+                         L"Không thể xóa thư mục cài đặt khỏi giá trị Path trong:\n"
+                         L"HKEY_CURRENT_USER\\Environment\n\n"
+                         L"Các tệp chương trình và thư mục cài đặt của VEK Varuvid đã được "
+                         L"xóa.");
+    EXPECT_EQ(value_text(paths.user()), too_large);
+    EXPECT_EQ(value_text(paths.machine()), paths.machine_without_folder());
+    expect_folder_goes_soon(program, installation.folder());
+}
+
 TEST_F(UninstallProgram, WindowTellsTheFolderStaysForTheFilesItHolds) {
     traces_.emplace(InstallationTraces::MachineKey::plain);
     // What an earlier uninstall left: the uninstaller, beside a file of the user's.
