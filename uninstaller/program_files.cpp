@@ -214,6 +214,17 @@ bool is_plain_file_in(const OpenedEntry &entry, std::wstring_view folder_final_p
     return same_path(comparable_folder(entry.final_path), folder + L"\\" + std::wstring(name));
 }
 
+ProgramFile delete_plain_file(const std::wstring &folder, const wchar_t *name) {
+    const std::wstring path = folder + L"\\" + name;
+    DWORD error = ERROR_SUCCESS;
+    const std::wstring folder_final = folder_final_path(folder, error);
+    if (folder_final.empty()) {
+        const bool gone = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+        return {path, gone ? ProgramState::absent : ProgramState::failed, error};
+    }
+    return settle_program_file(path, folder_final, name, true);
+}
+
 FolderRemoval remove_program_files(const std::wstring &folder, const std::wstring &own_file_name) {
     FolderRemoval removal;
     removal.run = true;

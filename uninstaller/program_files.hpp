@@ -75,6 +75,10 @@ struct OpenedEntry {
 [[nodiscard]] bool is_plain_file_in(const OpenedEntry &entry, std::wstring_view folder_final_path,
                                     std::wstring_view name);
 
+// Deletes `name` in `folder` only as a plain file of that folder (as the
+// programs, never through a link); a folder that is not there is `absent`.
+[[nodiscard]] ProgramFile delete_plain_file(const std::wstring &folder, const wchar_t *name);
+
 // Deletes vek-cleaner.exe and vek-cleaner-cli.exe in `folder` at once, checks
 // that the running uninstaller's file (`own_file_name` in `folder`) can be
 // left to the deferred command, and lists what else the folder holds.

@@ -63,11 +63,13 @@ bool is_absent(DWORD error) {
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
-void delete_shortcut(const std::wstring &path, StepReport &report) {
-    if (DeleteFileW(path.c_str()))
+// As the programs: only a plain file of the folder, never through a link.
+void delete_shortcut(const std::wstring &folder, const wchar_t *name, StepReport &report) {
+    const ProgramFile shortcut = delete_plain_file(folder, name);
+    if (shortcut.state == ProgramState::removed)
         report.shortcuts_deleted = true;
-    else if (!is_absent(GetLastError()))
-        report.not_deleted.push_back(path);
+    else if (shortcut.state != ProgramState::absent)
+        report.not_deleted.push_back(shortcut.path);
 }
 
 void remove_desktop_shortcuts(StepReport &report) {
@@ -76,7 +78,7 @@ void remove_desktop_shortcuts(StepReport &report) {
         if (folder.empty())
             continue;
         for (const wchar_t *name : DESKTOP_SHORTCUTS)
-            delete_shortcut(joined(folder, name), report);
+            delete_shortcut(folder, name, report);
     }
 }
 
@@ -87,7 +89,7 @@ void remove_start_menu_folders(StepReport &report) {
             continue;
         const std::wstring folder = joined(programs, START_MENU_FOLDER);
         for (const wchar_t *name : START_MENU_SHORTCUTS)
-            delete_shortcut(joined(folder, name), report);
+            delete_shortcut(folder, name, report);
         // Goes only when empty: a file of the user's keeps it, as it should.
         if (RemoveDirectoryW(folder.c_str()))
             report.shortcuts_deleted = true;

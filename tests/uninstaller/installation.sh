@@ -10,6 +10,7 @@
 #   C:\Apps\Program-link\vek-cleaner-cli.exe    a link to its tool.exe
 #   C:\Apps\Lone-link\vek-cleaner-cli.exe       the same, for the in-process test
 #   C:\Apps\Uninstaller-link\vek-uninstall.exe  a link to its copy of the uninstaller
+#   C:\Apps\Desktop-link\VEK Varuvid.lnk        a link to its notes, as a desktop's shortcut
 # Usage: installation.sh <cmake> <build folder> <wine prefix>
 set -eu
 cmake=$1
@@ -28,7 +29,7 @@ ln -sfn ../windows "$apps/Windows-alias"
 outside=$build/uninstall-outside
 rm -rf "$outside"
 mkdir -p "$outside/Ảnh" "$apps/Linked" "$apps/Program-link" "$apps/Lone-link" \
-  "$apps/Uninstaller-link"
+  "$apps/Uninstaller-link" "$apps/Desktop-link"
 echo "the user's photo" > "$outside/Ảnh/biển.jpg"
 echo "the user's notes" > "$outside/ghi chú.txt"
 echo "a tool of the user's" > "$outside/tool.exe"
@@ -37,3 +38,4 @@ ln -s "$outside" "$apps/Linked/outside"
 ln -s "$outside/tool.exe" "$apps/Program-link/vek-cleaner-cli.exe"
 ln -s "$outside/tool.exe" "$apps/Lone-link/vek-cleaner-cli.exe"
 ln -s "$outside/vek-uninstall.exe" "$apps/Uninstaller-link/vek-uninstall.exe"
+ln -s "$outside/ghi chú.txt" "$apps/Desktop-link/VEK Varuvid.lnk"

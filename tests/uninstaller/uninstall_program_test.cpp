@@ -4,6 +4,7 @@
 #include "uninstall_program_fixture.hpp"
 
 #include <knownfolders.h>
+#include <shlobj.h>
 
 #include <gtest/gtest.h>
 
@@ -205,6 +206,36 @@ TEST_F(UninstallProgram, WindowNamesAPathValueItCouldNotEdit) {
     EXPECT_EQ(value_text(paths.user()), too_large);
     EXPECT_EQ(value_text(paths.machine()), paths.machine_without_folder());
     expect_folder_goes_soon(program, installation.folder());
+}
+
+// A desktop whose "VEK Varuvid.lnk" is a Unix link to a file of the user's
+// (installation.sh): the file stays, and so does the link, named in the box.
+TEST_F(UninstallProgram, ADesktopShortcutThatIsALinkIsNotFollowed) {
+    const std::filesystem::path desktop = L"C:\\Apps\\Desktop-link";
+    const std::filesystem::path notes = uninstall_outside() / L"ghi chú.txt";
+    if (!entry_exists(desktop / L"VEK Varuvid.lnk"))
+        GTEST_SKIP() << "no Unix link in the fixture: the platform makes none";
+    const std::string before = read_text(notes);
+    const Installation installation(L"C:\\Apps\\VEK Varuvid");
+    // The shell's value and the copy it keeps, as KnownFolderOverride sets them.
+    const wchar_t *explorer = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\";
+    const RegistryValueOverride linked_desktop(HKEY_CURRENT_USER,
+                                               explorer + std::wstring(L"User Shell Folders"),
+                                               L"Desktop", desktop.wstring());
+    const RegistryValueOverride cached_copy(HKEY_CURRENT_USER,
+                                            explorer + std::wstring(L"Shell Folders"), L"Desktop",
+                                            desktop.wstring(), REG_SZ);
+    ASSERT_EQ(shell_folder(CSIDL_DESKTOPDIRECTORY), desktop);
+    RunningProgram program(installation.uninstaller(), L"");
+    const MessageBoxView view = uninstall_in_the_window(program);
+    EXPECT_EQ(view.title, L"Gỡ cài đặt VEK Varuvid");
+    EXPECT_NE(view.text.find(L"Không thể xóa các mục sau:\n"
+                             L"C:\\Apps\\Desktop-link\\VEK Varuvid.lnk\n"),
+              std::wstring::npos)
+        << view.text;
+    EXPECT_EQ(read_text(notes), before);
+    EXPECT_TRUE(entry_exists(desktop / L"VEK Varuvid.lnk"));
+    EXPECT_TRUE(wait_for_its_commands(program));
 }
 
 TEST_F(UninstallProgram, WindowTellsTheFolderStaysForTheFilesItHolds) {
