@@ -10,8 +10,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
-#include <optional>
 
 namespace vek::uninstall {
 
@@ -81,51 +79,31 @@ std::wstring windows_temp_folder() {
                                            : std::wstring();
 }
 
-// A folder as the file system resolves it: its final path (empty when
-// unknown) and its identity on its volume.
-struct ResolvedFolder {
-    std::wstring final_path;
-    std::optional<FILE_ID_INFO> id;
-};
-
-ResolvedFolder resolve(const std::wstring &folder) {
-    ResolvedFolder resolved;
+// The path the file system resolves the folder to, or empty: one name for a
+// folder, whatever drive letter or link led to it.
+std::wstring final_path(const std::wstring &folder) {
     const unique_file_handle handle(
         CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES,
                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                     FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!handle)
-        return resolved;
+        return {};
     std::wstring buffer(32768, L'\0');
     const DWORD length =
         GetFinalPathNameByHandleW(handle.get(), buffer.data(), static_cast<DWORD>(buffer.size()),
                                   FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-    if (length > 0 && length < buffer.size()) {
-        buffer.resize(length);
-        resolved.final_path = std::move(buffer);
-    }
-    FILE_ID_INFO id{};
-    if (GetFileInformationByHandleEx(handle.get(), FileIdInfo, &id, sizeof id))
-        resolved.id = id;
-    return resolved;
+    if (length == 0 || length >= buffer.size())
+        return {};
+    buffer.resize(length);
+    return buffer;
 }
 
-bool same_identity(const FILE_ID_INFO &a, const FILE_ID_INFO &b) {
-    return a.VolumeSerialNumber == b.VolumeSerialNumber &&
-           std::memcmp(&a.FileId, &b.FileId, sizeof a.FileId) == 0;
-}
-
-// The folder's forms; its identity goes to `ids`.
-void add_forms(std::vector<std::wstring> &forms, std::vector<FILE_ID_INFO> &ids,
-               const std::wstring &folder) {
+void add_forms(std::vector<std::wstring> &forms, const std::wstring &folder) {
     if (folder.empty())
         return;
     forms.push_back(comparable_folder(folder));
-    const ResolvedFolder resolved = resolve(folder);
-    if (!resolved.final_path.empty())
-        forms.push_back(comparable_folder(resolved.final_path));
-    if (resolved.id)
-        ids.push_back(*resolved.id);
+    if (const std::wstring resolved = final_path(folder); !resolved.empty())
+        forms.push_back(comparable_folder(resolved));
 }
 
 bool is_file(const std::wstring &path) {
@@ -194,8 +172,6 @@ FolderVerdict judge_folder(const FolderFacts &facts) {
         return FolderVerdict::too_long_for_command;
     if (std::any_of(forms.begin(), forms.end(), names_a_root))
         return FolderVerdict::drive_root;
-    if (facts.is_protected_folder)
-        return FolderVerdict::own_folder;
     for (const std::wstring &own : facts.protected_forms)
         for (const std::wstring &form : forms)
             if (is_same_or_inside(own, form))
@@ -211,20 +187,13 @@ FolderFacts gather_folder_facts(const std::wstring &install_dir, bool cut_short)
     facts.cut_short = cut_short;
     if (install_dir.empty())
         return facts;
-    std::vector<FILE_ID_INFO> install_ids, protected_ids;
-    add_forms(facts.install_forms, install_ids, install_dir);
-    std::vector<std::wstring> protected_folders = all_known_folders();
+    add_forms(facts.install_forms, install_dir);
     for (const KNOWNFOLDERID *id : PROTECTED_KNOWN_FOLDERS)
-        protected_folders.push_back(known_folder(*id));
-    protected_folders.push_back(temp_folder());
-    protected_folders.push_back(windows_temp_folder());
-    for (const std::wstring &folder : protected_folders)
-        add_forms(facts.protected_forms, protected_ids, folder);
-    // The same folder by another name: a mapped drive, a link.
-    facts.is_protected_folder =
-        !install_ids.empty() &&
-        std::any_of(protected_ids.begin(), protected_ids.end(),
-                    [&](const FILE_ID_INFO &id) { return same_identity(id, install_ids.front()); });
+        add_forms(facts.protected_forms, known_folder(*id));
+    for (const std::wstring &folder : all_known_folders())
+        add_forms(facts.protected_forms, folder);
+    add_forms(facts.protected_forms, temp_folder());
+    add_forms(facts.protected_forms, windows_temp_folder());
     facts.holds_programs =
         std::any_of(CLEANER_PROGRAMS.begin(), CLEANER_PROGRAMS.end(),
                     [&](const wchar_t *name) { return is_file(install_dir + L"\\" + name); });

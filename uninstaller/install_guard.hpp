@@ -36,9 +36,6 @@ struct FolderFacts {
     std::vector<std::wstring> install_forms;
     // The user's and the system's own folders, each in the same two forms.
     std::vector<std::wstring> protected_forms;
-    // The folder is one of them by its identity on the volume, whatever
-    // drive letter or link names it.
-    bool is_protected_folder = false;
     bool holds_programs = false;
 };
 

@@ -123,13 +123,6 @@ FolderFacts cut_short() {
     return facts;
 }
 
-// W:\Music where W: maps C:\Users\Public: no path names a protected folder.
-FolderFacts same_as_a_protected_folder() {
-    FolderFacts facts = at(L"W:\\Music");
-    facts.is_protected_folder = true;
-    return facts;
-}
-
 FolderFacts without_programs() {
     FolderFacts facts = installation();
     facts.holds_programs = false;
@@ -178,8 +171,6 @@ INSTANTIATE_TEST_SUITE_P(
         JudgementCase{"IsProgramFiles", at(L"C:\\Program Files"), FolderVerdict::own_folder},
         JudgementCase{"ResolvesToWindows",
                       at(L"C:\\Apps\\Link", {L"C:\\Apps\\Link", L"C:\\Windows"}),
-                      FolderVerdict::own_folder},
-        JudgementCase{"IsAProtectedFolderByAnotherName", same_as_a_protected_folder(),
                       FolderVerdict::own_folder},
         JudgementCase{"NoPrograms", without_programs(), FolderVerdict::no_programs}),
     [](const auto &info) { return std::string(info.param.name); });

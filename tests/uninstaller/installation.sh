@@ -2,7 +2,7 @@
 # Lays out what the uninstaller's tests start from, in the test prefix:
 #   C:\Apps\Varuvid-installed  the programs as `cmake --install` places them
 #   V:\                        a drive of its own (a folder of the build)
-#   W:\                        C:\users\Public, as a mapped drive would show it
+#   W:\                        another drive of its own, holding W:\Music
 #   C:\Apps\Windows-alias      a link to C:\windows, as a junction would be
 # and Unix links that lead out of a folder, to <build>/uninstall-outside
 # (files of the user's that no uninstall may touch):
@@ -20,10 +20,10 @@ apps=$prefix/drive_c/Apps
 # What earlier runs left in C:\Apps goes first.
 rm -rf "$apps"
 "$cmake" --install "$build" --prefix "$apps/Varuvid-installed" >/dev/null
-rm -rf "$build/uninstall-drive-v"
-mkdir -p "$build/uninstall-drive-v"
+rm -rf "$build/uninstall-drive-v" "$build/uninstall-drive-w"
+mkdir -p "$build/uninstall-drive-v" "$build/uninstall-drive-w/Music"
 ln -sfn "$build/uninstall-drive-v" "$prefix/dosdevices/v:"
-ln -sfn "$prefix/drive_c/users/Public" "$prefix/dosdevices/w:"
+ln -sfn "$build/uninstall-drive-w" "$prefix/dosdevices/w:"
 ln -sfn ../windows "$apps/Windows-alias"
 
 outside=$build/uninstall-outside

@@ -350,6 +350,25 @@ struct KeptCase {
     std::wstring decoy;       // empty: none
     bool decoy_empty = false; // a plain rmdir would take it
     bool users_file = true;   // false: the programs alone, a plain rmdir would take the folder
+    // The user's Music folder moved there for the run, by another name than
+    // the one the program is started from (empty: left where it is).
+    std::filesystem::path music{};
+};
+
+// The user's Music known folder at `folder` until the object goes: the
+// shell's value and the copy it keeps.
+class MusicFolderOverride {
+public:
+    explicit MusicFolderOverride(const std::filesystem::path &folder)
+        : value_(HKEY_CURRENT_USER, std::wstring(EXPLORER) + L"User Shell Folders", L"My Music",
+                 folder.wstring()),
+          cached_copy_(HKEY_CURRENT_USER, std::wstring(EXPLORER) + L"Shell Folders", L"My Music",
+                       folder.wstring(), REG_SZ) {}
+
+private:
+    static constexpr const wchar_t *EXPLORER =
+        L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\";
+    RegistryValueOverride value_, cached_copy_;
 };
 
 void PrintTo(const KeptCase &c, std::ostream *out) {
@@ -361,6 +380,9 @@ class SilentUninstallKeeps : public UninstallProgram,
 
 TEST_P(SilentUninstallKeeps, EveryFileAndThePathValuesAndFailsItsExitCode) {
     const KeptCase &c = GetParam();
+    std::optional<MusicFolderOverride> music;
+    if (!c.music.empty())
+        music.emplace(c.music);
     Installation installation(c.folder(), c.programs);
     WrittenFiles users;
     if (c.users_file)
@@ -431,13 +453,15 @@ INSTANTIATE_TEST_SUITE_P(
                  L"",
                  false,
                  false},
-        // W: is C:\users\Public (installation.sh), as a mapped drive would be.
-        KeptCase{"PublicMusicThroughAMappedDrive",
+        // Music named by its path on drive Z:, the program started from the
+        // drive W: that maps the folder holding it (installation.sh).
+        KeptCase{"MusicThroughAMappedDrive",
                  [] { return std::wstring(L"W:\\Music"); },
                  {L"vek-uninstall.exe", L"vek-cleaner.exe", L"vek-cleaner-cli.exe"},
                  L"",
                  false,
-                 false}),
+                 false,
+                 drive_w_folder() / L"Music"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -40,6 +40,10 @@ std::filesystem::path uninstall_outside() {
     return VEK_UNINSTALL_OUTSIDE;
 }
 
+std::filesystem::path drive_w_folder() {
+    return std::filesystem::path(VEK_UNINSTALL_DRIVE_W).make_preferred();
+}
+
 Installation::Installation(std::filesystem::path folder, std::vector<std::wstring> programs)
     : folder_(std::move(folder)), existed_(entry_exists(folder_)) {
     if (!existed_) {
