@@ -42,6 +42,10 @@ std::wstring folder_final_path(const std::wstring &folder, DWORD &error) {
     return path;
 }
 
+bool is_gone(DWORD error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
 bool set_attributes(HANDLE file, DWORD attributes) {
     FILE_BASIC_INFO basic{}; // zero times: left as they are
     basic.FileAttributes = attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;
@@ -89,8 +93,7 @@ ProgramFile settle_program_file(const std::wstring &path, const std::wstring &fo
     const DWORD access = FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | (delete_now ? DELETE : 0);
     const ProgramFileHandle file(path, access);
     if (const DWORD error = file.open_error(); error != ERROR_SUCCESS) {
-        const bool gone = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-        program.state = gone ? ProgramState::absent : ProgramState::failed;
+        program.state = is_gone(error) ? ProgramState::absent : ProgramState::failed;
         program.error = error;
         return program;
     }
@@ -174,6 +177,20 @@ DWORD check_deferred_pattern(const FolderListing &listing, std::wstring_view nam
     return shared ? ERROR_FILE_EXISTS : ERROR_SUCCESS;
 }
 
+// Not a name surrogate, and opened at the path of `name` in the folder.
+bool is_entry_itself(const OpenedEntry &entry, std::wstring_view folder_final_path,
+                     std::wstring_view name) {
+    // Wine shows its links with tag 0; other tags (deduplicated or cloud
+    // files) are the file itself.
+    if ((entry.attributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+        (entry.reparse_tag == 0 || IsReparseTagNameSurrogate(entry.reparse_tag)))
+        return false;
+    const std::wstring folder = comparable_folder(folder_final_path);
+    if (folder.empty())
+        return false;
+    return same_path(comparable_folder(entry.final_path), folder + L"\\" + std::wstring(name));
+}
+
 } // namespace
 
 bool FolderRemoval::programs_left() const {
@@ -201,28 +218,55 @@ bool matches_deferred_pattern(std::wstring_view entry, std::wstring_view name) {
 
 bool is_plain_file_in(const OpenedEntry &entry, std::wstring_view folder_final_path,
                       std::wstring_view name) {
-    if (entry.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))
-        return false;
-    // Wine shows its links with tag 0; other tags (deduplicated or cloud
-    // files) are the file itself.
-    if ((entry.attributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
-        (entry.reparse_tag == 0 || IsReparseTagNameSurrogate(entry.reparse_tag)))
-        return false;
-    const std::wstring folder = comparable_folder(folder_final_path);
-    if (folder.empty())
-        return false;
-    return same_path(comparable_folder(entry.final_path), folder + L"\\" + std::wstring(name));
+    return !(entry.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) &&
+           is_entry_itself(entry, folder_final_path, name);
+}
+
+bool is_plain_folder_in(const OpenedEntry &entry, std::wstring_view folder_final_path,
+                        std::wstring_view name) {
+    return (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+           !(entry.attributes & FILE_ATTRIBUTE_DEVICE) &&
+           is_entry_itself(entry, folder_final_path, name);
 }
 
 ProgramFile delete_plain_file(const std::wstring &folder, const wchar_t *name) {
     const std::wstring path = folder + L"\\" + name;
     DWORD error = ERROR_SUCCESS;
     const std::wstring folder_final = folder_final_path(folder, error);
-    if (folder_final.empty()) {
-        const bool gone = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-        return {path, gone ? ProgramState::absent : ProgramState::failed, error};
-    }
+    if (folder_final.empty())
+        return {path, is_gone(error) ? ProgramState::absent : ProgramState::failed, error};
     return settle_program_file(path, folder_final, name, true);
+}
+
+ProgramFile remove_plain_folder(const std::wstring &parent, const wchar_t *name) {
+    ProgramFile folder{parent + L"\\" + name, ProgramState::failed};
+    const std::wstring parent_final = folder_final_path(parent, folder.error);
+    if (parent_final.empty()) {
+        folder.state = is_gone(folder.error) ? ProgramState::absent : ProgramState::failed;
+        return folder;
+    }
+    const ProgramFileHandle handle(folder.path, DELETE | FILE_READ_ATTRIBUTES);
+    if (const DWORD error = handle.open_error(); error != ERROR_SUCCESS) {
+        folder.state = is_gone(error) ? ProgramState::absent : ProgramState::failed;
+        folder.error = error;
+        return folder;
+    }
+    OpenedEntry entry;
+    if (!handle.read(entry, folder.error))
+        return folder;
+    if (!is_plain_folder_in(entry, parent_final, name)) {
+        folder.state = ProgramState::not_a_plain_file;
+        return folder;
+    }
+    // A folder that is not empty refuses the disposition.
+    FILE_DISPOSITION_INFO disposition{TRUE};
+    if (!SetFileInformationByHandle(handle.get(), FileDispositionInfo, &disposition,
+                                    sizeof disposition)) {
+        folder.error = GetLastError();
+        return folder;
+    }
+    folder.state = ProgramState::removed;
+    return folder;
 }
 
 FolderRemoval remove_program_files(const std::wstring &folder, const std::wstring &own_file_name) {

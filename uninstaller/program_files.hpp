@@ -75,9 +75,20 @@ struct OpenedEntry {
 [[nodiscard]] bool is_plain_file_in(const OpenedEntry &entry, std::wstring_view folder_final_path,
                                     std::wstring_view name);
 
+// Whether the entry is the folder `name` itself of the folder whose final
+// path is `folder_final_path`: not a name surrogate, and not reached through
+// a link (under Wine a Unix link to a folder opens as its target).
+[[nodiscard]] bool is_plain_folder_in(const OpenedEntry &entry, std::wstring_view folder_final_path,
+                                      std::wstring_view name);
+
 // Deletes `name` in `folder` only as a plain file of that folder (as the
 // programs, never through a link); a folder that is not there is `absent`.
 [[nodiscard]] ProgramFile delete_plain_file(const std::wstring &folder, const wchar_t *name);
+
+// Removes the folder `name` in `parent` when it is empty, only as a plain
+// folder of `parent` (a link to a folder stays, and so does its target); one
+// that is not empty is `failed` with ERROR_DIR_NOT_EMPTY.
+[[nodiscard]] ProgramFile remove_plain_folder(const std::wstring &parent, const wchar_t *name);
 
 // Deletes vek-cleaner.exe and vek-cleaner-cli.exe in `folder` at once, checks
 // that the running uninstaller's file (`own_file_name` in `folder`) can be

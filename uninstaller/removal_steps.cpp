@@ -91,10 +91,10 @@ void remove_start_menu_folders(StepReport &report) {
         for (const wchar_t *name : START_MENU_SHORTCUTS)
             delete_shortcut(folder, name, report);
         // Goes only when empty: a file of the user's keeps it, as it should.
-        if (RemoveDirectoryW(folder.c_str()))
+        const ProgramFile removed = remove_plain_folder(programs, START_MENU_FOLDER);
+        if (removed.state == ProgramState::removed)
             report.shortcuts_deleted = true;
-        else if (const DWORD error = GetLastError();
-                 !is_absent(error) && error != ERROR_DIR_NOT_EMPTY)
+        else if (removed.state != ProgramState::absent && removed.error != ERROR_DIR_NOT_EMPTY)
             report.not_deleted.push_back(folder);
     }
 }

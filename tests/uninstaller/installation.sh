@@ -11,6 +11,7 @@
 #   C:\Apps\Lone-link\vek-cleaner-cli.exe       the same, for the in-process test
 #   C:\Apps\Uninstaller-link\vek-uninstall.exe  a link to its copy of the uninstaller
 #   C:\Apps\Desktop-link\VEK Varuvid.lnk        a link to its notes, as a desktop's shortcut
+#   C:\Apps\Start-menu-link\VEK Varuvid         a link to its empty folder, as a Start menu's
 # Usage: installation.sh <cmake> <build folder> <wine prefix>
 set -eu
 cmake=$1
@@ -28,8 +29,8 @@ ln -sfn ../windows "$apps/Windows-alias"
 
 outside=$build/uninstall-outside
 rm -rf "$outside"
-mkdir -p "$outside/Ảnh" "$apps/Linked" "$apps/Program-link" "$apps/Lone-link" \
-  "$apps/Uninstaller-link" "$apps/Desktop-link"
+mkdir -p "$outside/Ảnh" "$outside/Thư mục trống" "$apps/Linked" "$apps/Program-link" \
+  "$apps/Lone-link" "$apps/Uninstaller-link" "$apps/Desktop-link" "$apps/Start-menu-link"
 echo "the user's photo" > "$outside/Ảnh/biển.jpg"
 echo "the user's notes" > "$outside/ghi chú.txt"
 echo "a tool of the user's" > "$outside/tool.exe"
@@ -39,3 +40,4 @@ ln -s "$outside/tool.exe" "$apps/Program-link/vek-cleaner-cli.exe"
 ln -s "$outside/tool.exe" "$apps/Lone-link/vek-cleaner-cli.exe"
 ln -s "$outside/vek-uninstall.exe" "$apps/Uninstaller-link/vek-uninstall.exe"
 ln -s "$outside/ghi chú.txt" "$apps/Desktop-link/VEK Varuvid.lnk"
+ln -s "$outside/Thư mục trống" "$apps/Start-menu-link/VEK Varuvid"

@@ -71,6 +71,28 @@ INSTANTIATE_TEST_SUITE_P(
         PlainCase{"NoFinalPath", {FILE, 0, L""}, false}),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST(PlainFolder, OnlyTheFolderItselfUnderItsName) {
+    constexpr DWORD FOLDER = FILE_ATTRIBUTE_DIRECTORY;
+    const struct {
+        const char *name;
+        OpenedEntry entry;
+        bool plain;
+    } rows[] = {
+        {"PlainFolder", {FOLDER, 0, L"\\\\?\\C:\\Menu\\VEK Varuvid"}, true},
+        {"File", {FILE, 0, L"\\\\?\\C:\\Menu\\VEK Varuvid"}, false},
+        {"Junction",
+         {FOLDER | FILE_ATTRIBUTE_REPARSE_POINT, IO_REPARSE_TAG_MOUNT_POINT,
+          L"\\\\?\\C:\\Menu\\VEK Varuvid"},
+         false},
+        // Wine opens a Unix link to a folder as the folder it leads to.
+        {"OpenedAtAnotherPath", {FOLDER, 0, L"\\\\?\\Z:\\home\\me\\Empty"}, false},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(uninstall::is_plain_folder_in(row.entry, L"\\\\?\\C:\\Menu", L"VEK Varuvid"),
+                  row.plain)
+            << row.name;
+}
+
 TEST(DeferredPattern, TakesTheNameWithItsLastLetterOrWithoutIt) {
     EXPECT_EQ(uninstall::deferred_pattern(L"vek-uninstall.exe"), L"vek-uninstall.ex?");
     struct Row {

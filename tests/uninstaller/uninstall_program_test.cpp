@@ -27,6 +27,22 @@ std::wstring downloads_folder() {
     return known_folder(FOLDERID_Downloads);
 }
 
+// A shell folder of the user's ("Desktop", "Programs", "My Music") at `folder`
+// until the object goes: the shell's value and the copy it keeps.
+class ShellFolderOverride {
+public:
+    ShellFolderOverride(const wchar_t *name, const std::filesystem::path &folder)
+        : value_(HKEY_CURRENT_USER, std::wstring(EXPLORER) + L"User Shell Folders", name,
+                 folder.wstring()),
+          cached_copy_(HKEY_CURRENT_USER, std::wstring(EXPLORER) + L"Shell Folders", name,
+                       folder.wstring(), REG_SZ) {}
+
+private:
+    static constexpr const wchar_t *EXPLORER =
+        L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\";
+    RegistryValueOverride value_, cached_copy_;
+};
+
 struct SilentCase {
     const char *name;
     std::wstring arguments;
@@ -208,33 +224,34 @@ TEST_F(UninstallProgram, WindowNamesAPathValueItCouldNotEdit) {
     expect_folder_goes_soon(program, installation.folder());
 }
 
-// A desktop whose "VEK Varuvid.lnk" is a Unix link to a file of the user's
-// (installation.sh): the file stays, and so does the link, named in the box.
-TEST_F(UninstallProgram, ADesktopShortcutThatIsALinkIsNotFollowed) {
+// A desktop whose "VEK Varuvid.lnk" is a Unix link to a file of the user's,
+// and a Start menu whose "VEK Varuvid" is one to an empty folder of the
+// user's (installation.sh): neither is followed, both stay, named in the box.
+TEST_F(UninstallProgram, AShortcutOrStartMenuFolderThatIsALinkIsNotFollowed) {
     const std::filesystem::path desktop = L"C:\\Apps\\Desktop-link";
+    const std::filesystem::path start_menu = L"C:\\Apps\\Start-menu-link";
     const std::filesystem::path notes = uninstall_outside() / L"ghi chú.txt";
-    if (!entry_exists(desktop / L"VEK Varuvid.lnk"))
+    const std::filesystem::path empty_folder = uninstall_outside() / L"Thư mục trống";
+    if (!entry_exists(desktop / L"VEK Varuvid.lnk") || !entry_exists(start_menu / L"VEK Varuvid"))
         GTEST_SKIP() << "no Unix link in the fixture: the platform makes none";
     const std::string before = read_text(notes);
     const Installation installation(L"C:\\Apps\\VEK Varuvid");
-    // The shell's value and the copy it keeps, as KnownFolderOverride sets them.
-    const wchar_t *explorer = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\";
-    const RegistryValueOverride linked_desktop(HKEY_CURRENT_USER,
-                                               explorer + std::wstring(L"User Shell Folders"),
-                                               L"Desktop", desktop.wstring());
-    const RegistryValueOverride cached_copy(HKEY_CURRENT_USER,
-                                            explorer + std::wstring(L"Shell Folders"), L"Desktop",
-                                            desktop.wstring(), REG_SZ);
+    const ShellFolderOverride linked_desktop(L"Desktop", desktop);
+    const ShellFolderOverride linked_programs(L"Programs", start_menu);
     ASSERT_EQ(shell_folder(CSIDL_DESKTOPDIRECTORY), desktop);
+    ASSERT_EQ(shell_folder(CSIDL_PROGRAMS), start_menu);
     RunningProgram program(installation.uninstaller(), L"");
     const MessageBoxView view = uninstall_in_the_window(program);
     EXPECT_EQ(view.title, L"Gỡ cài đặt VEK Varuvid");
     EXPECT_NE(view.text.find(L"Không thể xóa các mục sau:\n"
-                             L"C:\\Apps\\Desktop-link\\VEK Varuvid.lnk\n"),
+                             L"C:\\Apps\\Desktop-link\\VEK Varuvid.lnk\n"
+                             L"C:\\Apps\\Start-menu-link\\VEK Varuvid\n"),
               std::wstring::npos)
         << view.text;
     EXPECT_EQ(read_text(notes), before);
+    EXPECT_TRUE(entry_exists(empty_folder));
     EXPECT_TRUE(entry_exists(desktop / L"VEK Varuvid.lnk"));
+    EXPECT_TRUE(entry_exists(start_menu / L"VEK Varuvid"));
     EXPECT_TRUE(wait_for_its_commands(program));
 }
 
@@ -355,22 +372,6 @@ struct KeptCase {
     std::filesystem::path music{};
 };
 
-// The user's Music known folder at `folder` until the object goes: the
-// shell's value and the copy it keeps.
-class MusicFolderOverride {
-public:
-    explicit MusicFolderOverride(const std::filesystem::path &folder)
-        : value_(HKEY_CURRENT_USER, std::wstring(EXPLORER) + L"User Shell Folders", L"My Music",
-                 folder.wstring()),
-          cached_copy_(HKEY_CURRENT_USER, std::wstring(EXPLORER) + L"Shell Folders", L"My Music",
-                       folder.wstring(), REG_SZ) {}
-
-private:
-    static constexpr const wchar_t *EXPLORER =
-        L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\";
-    RegistryValueOverride value_, cached_copy_;
-};
-
 void PrintTo(const KeptCase &c, std::ostream *out) {
     *out << c.name;
 }
@@ -380,9 +381,9 @@ class SilentUninstallKeeps : public UninstallProgram,
 
 TEST_P(SilentUninstallKeeps, EveryFileAndThePathValuesAndFailsItsExitCode) {
     const KeptCase &c = GetParam();
-    std::optional<MusicFolderOverride> music;
+    std::optional<ShellFolderOverride> music;
     if (!c.music.empty())
-        music.emplace(c.music);
+        music.emplace(L"My Music", c.music);
     Installation installation(c.folder(), c.programs);
     WrittenFiles users;
     if (c.users_file)
