@@ -104,6 +104,15 @@ INSTANTIATE_TEST_SUITE_P(
                  true,
                  0,
                  {}},
+        // Separators of the interpreter, which only the quotes hold together (a
+        // semicolon would split the folder's Path entry).
+        RuleCase{"NameOfSeparatorCharacters",
+                 [] { return std::filesystem::path(L"C:\\Apps\\VEK,Varuvid=bản 1"); },
+                 ALL_THREE,
+                 {},
+                 true,
+                 0,
+                 {}},
         RuleCase{"PerUserProgramsFolder",
                  [] { return under(FOLDERID_LocalAppData, L"Programs"); },
                  ALL_THREE,
