@@ -358,6 +358,9 @@ TEST_F(WindowWithoutSegoeUi, StillShowsEveryText) {
     EXPECT_TRUE(program->wait(10s));
 }
 
+const std::vector<std::wstring> ALL_THREE{L"vek-uninstall.exe", L"vek-cleaner.exe",
+                                          L"vek-cleaner-cli.exe"};
+
 // A folder the uninstaller was copied into that it must not touch, with a
 // folder beside it that a wrong path would name.
 struct KeptCase {
@@ -438,31 +441,15 @@ INSTANTIATE_TEST_SUITE_P(
                  true},
         // Known folders: Pictures with the user's photo, and some that are often
         // empty, which the programs alone would leave so.
-        KeptCase{"Pictures",
-                 [] { return known_folder(FOLDERID_Pictures); },
-                 {L"vek-uninstall.exe", L"vek-cleaner.exe", L"vek-cleaner-cli.exe"},
-                 L""},
-        KeptCase{"EmptyFavorites",
-                 [] { return known_folder(FOLDERID_Favorites); },
-                 {L"vek-uninstall.exe", L"vek-cleaner.exe", L"vek-cleaner-cli.exe"},
-                 L"",
-                 false,
-                 false},
-        KeptCase{"EmptyPublicMusic",
-                 [] { return known_folder(FOLDERID_PublicMusic); },
-                 {L"vek-uninstall.exe", L"vek-cleaner.exe", L"vek-cleaner-cli.exe"},
-                 L"",
-                 false,
-                 false},
+        KeptCase{"Pictures", [] { return known_folder(FOLDERID_Pictures); }, ALL_THREE, L""},
+        KeptCase{"EmptyFavorites", [] { return known_folder(FOLDERID_Favorites); }, ALL_THREE, L"",
+                 false, false},
+        KeptCase{"EmptyPublicMusic", [] { return known_folder(FOLDERID_PublicMusic); }, ALL_THREE,
+                 L"", false, false},
         // Music named by its path on drive Z:, the program started from the
         // drive W: that maps the folder holding it (installation.sh).
-        KeptCase{"MusicThroughAMappedDrive",
-                 [] { return std::wstring(L"W:\\Music"); },
-                 {L"vek-uninstall.exe", L"vek-cleaner.exe", L"vek-cleaner-cli.exe"},
-                 L"",
-                 false,
-                 false,
-                 drive_w_folder() / L"Music"}),
+        KeptCase{"MusicThroughAMappedDrive", [] { return std::wstring(L"W:\\Music"); }, ALL_THREE,
+                 L"", false, false, drive_w_folder() / L"Music"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
