@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <knownfolders.h>
 #include <shlobj.h>
+#include <shobjidl.h>
 
 #include <algorithm>
 #include <array>
@@ -14,9 +15,10 @@ namespace vek::uninstall {
 
 namespace {
 
-// The folders an installation never is and never holds. Those inside
-// another one (the public desktop in the profiles folder, System32 in the
-// Windows folder) are named too: the uninstaller could be copied into them.
+// The folders an installation never is and never holds, whatever else the
+// system names as known folders. Those inside another one (the public
+// desktop in the profiles folder, System32 in the Windows folder) are named
+// too: the uninstaller could be copied into them.
 const std::array<const KNOWNFOLDERID *, 13> PROTECTED_KNOWN_FOLDERS{
     &FOLDERID_Profile,
     &FOLDERID_Desktop,
@@ -39,9 +41,29 @@ constexpr std::array<const wchar_t *, 2> CLEANER_PROGRAMS{PROGRAM_FILES[0], PROG
 
 std::wstring known_folder(const KNOWNFOLDERID &id) {
     unique_task_string path;
-    if (FAILED(SHGetKnownFolderPath(id, 0, nullptr, path.put())))
+    if (FAILED(SHGetKnownFolderPath(id, 0, nullptr, path.put())) || !path)
         return {};
     return path.get();
+}
+
+// Every known folder the system has a path for (Music, Favorites, Saved
+// Games, the per-user Programs folder...): often empty, and the folder step
+// would then take it.
+std::vector<std::wstring> all_known_folders() {
+    const com_apartment apartment;
+    unique_com<IKnownFolderManager> manager;
+    if (FAILED(CoCreateInstance(CLSID_KnownFolderManager, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_IKnownFolderManager, reinterpret_cast<void **>(manager.put()))))
+        return {};
+    unique_task_memory<KNOWNFOLDERID> ids;
+    UINT count = 0;
+    if (FAILED(manager.get()->GetFolderIds(ids.put(), &count)))
+        return {};
+    std::vector<std::wstring> folders;
+    for (UINT i = 0; i < count; ++i)
+        if (std::wstring folder = known_folder(ids.get()[i]); !folder.empty())
+            folders.push_back(std::move(folder));
+    return folders;
 }
 
 std::wstring temp_folder() {
@@ -57,7 +79,8 @@ std::wstring windows_temp_folder() {
                                            : std::wstring();
 }
 
-// The path the file system resolves the folder to, or empty.
+// The path the file system resolves the folder to, or empty: one name for a
+// folder, whatever drive letter or link led to it.
 std::wstring final_path(const std::wstring &folder) {
     const unique_file_handle handle(
         CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES,
@@ -167,6 +190,8 @@ FolderFacts gather_folder_facts(const std::wstring &install_dir, bool cut_short)
     add_forms(facts.install_forms, install_dir);
     for (const KNOWNFOLDERID *id : PROTECTED_KNOWN_FOLDERS)
         add_forms(facts.protected_forms, known_folder(*id));
+    for (const std::wstring &folder : all_known_folders())
+        add_forms(facts.protected_forms, folder);
     add_forms(facts.protected_forms, temp_folder());
     add_forms(facts.protected_forms, windows_temp_folder());
     facts.holds_programs =

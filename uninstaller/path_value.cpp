@@ -56,24 +56,32 @@ std::wstring path_without_folder(std::wstring_view path, std::wstring_view folde
     return kept;
 }
 
-void remove_folder_from_path_value(HKEY root, const wchar_t *sub_key,
-                                   const std::wstring &install_dir) {
+PathEdit remove_folder_from_path_value(HKEY root, const wchar_t *sub_key,
+                                       const std::wstring &install_dir) {
     unique_registry_key key;
-    if (RegOpenKeyExW(root, sub_key, 0, KEY_READ | KEY_WRITE, key.put()) != ERROR_SUCCESS)
-        return;
+    if (const LSTATUS status = RegOpenKeyExW(root, sub_key, 0, KEY_READ | KEY_WRITE, key.put());
+        status != ERROR_SUCCESS)
+        return status == ERROR_FILE_NOT_FOUND ? PathEdit::absent : PathEdit::failed;
     std::vector<wchar_t> buffer(PATH_BUFFER_BYTES / sizeof(wchar_t), L'\0');
     DWORD type = REG_EXPAND_SZ;
     DWORD size = PATH_BUFFER_BYTES;
-    if (RegQueryValueExW(key.get(), L"Path", nullptr, &type,
-                         reinterpret_cast<BYTE *>(buffer.data()), &size) != ERROR_SUCCESS)
-        return;
+    if (const LSTATUS status = RegQueryValueExW(key.get(), L"Path", nullptr, &type,
+                                                reinterpret_cast<BYTE *>(buffer.data()), &size);
+        status != ERROR_SUCCESS)
+        return status == ERROR_FILE_NOT_FOUND ? PathEdit::absent : PathEdit::failed;
+    // The environment takes no other type for its Path; its bytes are no text
+    // to rewrite.
+    if (type != REG_SZ && type != REG_EXPAND_SZ)
+        return PathEdit::absent;
     // The value need not end with a NUL: it ends at the first one, or at the
     // bytes the query returned.
     std::wstring_view value(buffer.data(), size / sizeof(wchar_t));
     value = value.substr(0, value.find(L'\0'));
     const std::wstring kept = path_without_folder(value, install_dir);
-    RegSetValueExW(key.get(), L"Path", 0, type, reinterpret_cast<const BYTE *>(kept.c_str()),
-                   static_cast<DWORD>((kept.size() + 1) * sizeof(wchar_t)));
+    if (RegSetValueExW(key.get(), L"Path", 0, type, reinterpret_cast<const BYTE *>(kept.c_str()),
+                       static_cast<DWORD>((kept.size() + 1) * sizeof(wchar_t))) != ERROR_SUCCESS)
+        return PathEdit::failed;
+    return PathEdit::rewritten;
 }
 
 } // namespace vek::uninstall

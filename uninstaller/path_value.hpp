@@ -17,10 +17,16 @@ namespace vek::uninstall {
 // others unchanged and joined with single semicolons.
 [[nodiscard]] std::wstring path_without_folder(std::wstring_view path, std::wstring_view folder);
 
+enum class PathEdit {
+    rewritten, // the folder's entries are gone
+    absent,    // no such key or value, or a value of no text type: nothing to take out
+    failed,    // the value stays as it was, entries of the folder perhaps with it
+};
+
 // Rewrites the value "Path" of root\sub_key without `install_dir`, keeping its
 // type. A key or value that cannot be opened or read (a value larger than
 // 65,536 bytes included) stays as it is, and a missing value is not created.
-void remove_folder_from_path_value(HKEY root, const wchar_t *sub_key,
-                                   const std::wstring &install_dir);
+[[nodiscard]] PathEdit remove_folder_from_path_value(HKEY root, const wchar_t *sub_key,
+                                                     const std::wstring &install_dir);
 
 } // namespace vek::uninstall

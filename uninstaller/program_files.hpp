@@ -51,6 +51,15 @@ struct FolderRemoval {
     }
 };
 
+// The name by which the deferred command deletes the program file `name`:
+// its last letter a wildcard, so that `del` matches entries of the folder
+// and never takes the name of a folder for all the files inside it.
+[[nodiscard]] std::wstring deferred_pattern(std::wstring_view name);
+
+// Whether `del` would take `entry` for that pattern too: the name without
+// its last letter, or with another one in its place (case ignored).
+[[nodiscard]] bool matches_deferred_pattern(std::wstring_view entry, std::wstring_view name);
+
 // How an entry opened without following links looks on its handle.
 struct OpenedEntry {
     DWORD attributes = 0;
@@ -65,6 +74,21 @@ struct OpenedEntry {
 // Wine a Unix link to a file opens as a plain file, but at its target's path).
 [[nodiscard]] bool is_plain_file_in(const OpenedEntry &entry, std::wstring_view folder_final_path,
                                     std::wstring_view name);
+
+// Whether the entry is the folder `name` itself of the folder whose final
+// path is `folder_final_path`: not a name surrogate, and not reached through
+// a link (under Wine a Unix link to a folder opens as its target).
+[[nodiscard]] bool is_plain_folder_in(const OpenedEntry &entry, std::wstring_view folder_final_path,
+                                      std::wstring_view name);
+
+// Deletes `name` in `folder` only as a plain file of that folder (as the
+// programs, never through a link); a folder that is not there is `absent`.
+[[nodiscard]] ProgramFile delete_plain_file(const std::wstring &folder, const wchar_t *name);
+
+// Removes the folder `name` in `parent` when it is empty, only as a plain
+// folder of `parent` (a link to a folder stays, and so does its target); one
+// that is not empty is `failed` with ERROR_DIR_NOT_EMPTY.
+[[nodiscard]] ProgramFile remove_plain_folder(const std::wstring &parent, const wchar_t *name);
 
 // Deletes vek-cleaner.exe and vek-cleaner-cli.exe in `folder` at once, checks
 // that the running uninstaller's file (`own_file_name` in `folder`) can be

@@ -5,7 +5,6 @@
 #include <windows.h>
 #include <shellapi.h>
 #include <shlobj.h>
-#include <shlwapi.h>
 
 #include <array>
 
@@ -37,10 +36,12 @@ const std::array<UninstallKey, 2> UNINSTALL_KEYS{{
 struct PathValueKey {
     HKEY root;
     const wchar_t *sub_key;
+    const wchar_t *name; // as the box names it
 };
 const std::array<PathValueKey, 2> PATH_VALUE_KEYS{{
-    {HKEY_LOCAL_MACHINE, L"SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment"},
-    {HKEY_CURRENT_USER, L"Environment"},
+    {HKEY_LOCAL_MACHINE, L"SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment",
+     L"HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment"},
+    {HKEY_CURRENT_USER, L"Environment", L"HKEY_CURRENT_USER\\Environment"},
 }};
 
 // Tries of the deferred command, a second apart: the uninstaller has ended
@@ -62,11 +63,13 @@ bool is_absent(DWORD error) {
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
-void delete_shortcut(const std::wstring &path, StepReport &report) {
-    if (DeleteFileW(path.c_str()))
+// As the programs: only a plain file of the folder, never through a link.
+void delete_shortcut(const std::wstring &folder, const wchar_t *name, StepReport &report) {
+    const ProgramFile shortcut = delete_plain_file(folder, name);
+    if (shortcut.state == ProgramState::removed)
         report.shortcuts_deleted = true;
-    else if (!is_absent(GetLastError()))
-        report.not_deleted.push_back(path);
+    else if (shortcut.state != ProgramState::absent)
+        report.not_deleted.push_back(shortcut.path);
 }
 
 void remove_desktop_shortcuts(StepReport &report) {
@@ -75,7 +78,7 @@ void remove_desktop_shortcuts(StepReport &report) {
         if (folder.empty())
             continue;
         for (const wchar_t *name : DESKTOP_SHORTCUTS)
-            delete_shortcut(joined(folder, name), report);
+            delete_shortcut(folder, name, report);
     }
 }
 
@@ -86,12 +89,12 @@ void remove_start_menu_folders(StepReport &report) {
             continue;
         const std::wstring folder = joined(programs, START_MENU_FOLDER);
         for (const wchar_t *name : START_MENU_SHORTCUTS)
-            delete_shortcut(joined(folder, name), report);
+            delete_shortcut(folder, name, report);
         // Goes only when empty: a file of the user's keeps it, as it should.
-        if (RemoveDirectoryW(folder.c_str()))
+        const ProgramFile removed = remove_plain_folder(programs, START_MENU_FOLDER);
+        if (removed.state == ProgramState::removed)
             report.shortcuts_deleted = true;
-        else if (const DWORD error = GetLastError();
-                 !is_absent(error) && error != ERROR_DIR_NOT_EMPTY)
+        else if (removed.state != ProgramState::absent && removed.error != ERROR_DIR_NOT_EMPTY)
             report.not_deleted.push_back(folder);
     }
 }
@@ -130,10 +133,24 @@ ModuleFolder own_folder() {
     if (length == 0)
         return {};
     // A name that fills the buffer was cut short: it names another file.
-    const bool cut_short = length >= MAX_PATH;
-    std::wstring file_name = PathFindFileNameW(buffer);
-    PathRemoveFileSpecW(buffer);
-    return {buffer, std::move(file_name), cut_short};
+    return module_folder(std::wstring(buffer, length), length >= MAX_PATH);
+}
+
+ModuleFolder module_folder(const std::wstring &module_path, bool cut_short) {
+    std::wstring path = module_path;
+    if (!cut_short) {
+        std::wstring long_path(32768, L'\0');
+        const DWORD length = GetLongPathNameW(module_path.c_str(), long_path.data(),
+                                              static_cast<DWORD>(long_path.size()));
+        if (length > 0 && length < long_path.size())
+            path.assign(long_path, 0, length);
+    }
+    const std::size_t name_start = path.find_last_of(L"\\/") + 1; // 0 without a separator
+    ModuleFolder module{path.substr(0, name_start > 0 ? name_start - 1 : 0),
+                        path.substr(name_start), cut_short};
+    if (!module.path.empty() && module.path.back() == L':')
+        module.path += L'\\';
+    return module;
 }
 
 UninstallOutcome run_uninstall() {
@@ -146,7 +163,9 @@ UninstallOutcome run_uninstall() {
     remove_uninstall_keys(outcome.steps);
     if (edits_path_values(outcome.verdict))
         for (const PathValueKey &key : PATH_VALUE_KEYS)
-            remove_folder_from_path_value(key.root, key.sub_key, module.path);
+            if (remove_folder_from_path_value(key.root, key.sub_key, module.path) ==
+                PathEdit::failed)
+                outcome.steps.path_values_kept.push_back(key.name);
     announce_environment_change();
     if (removes_programs(outcome.verdict))
         outcome.folder = remove_program_files(module.path, module.file_name);
@@ -159,8 +178,13 @@ std::wstring deferred_removal_parameters(const std::wstring &pending_file,
     // One command per try, each in its own brackets: an `if` takes the rest
     // of its line. `%i` is the only percent sign (the guard refuses one in
     // the folder), so nothing is expanded; /v:off keeps `!` as it is.
-    const std::wstring file = quoted(comparable_folder(pending_file));
-    std::wstring tries = L"(if exist " + file + L" del /f /q " + file + L")";
+    const std::wstring file_path = comparable_folder(pending_file);
+    const std::wstring file = quoted(file_path);
+    // By its pattern, so that a folder put in the file's place is not emptied.
+    const std::size_t name_start = file_path.find_last_of(L'\\') + 1;
+    const std::wstring by_pattern =
+        quoted(file_path.substr(0, name_start) + deferred_pattern(file_path.substr(name_start)));
+    std::wstring tries = L"(if exist " + file + L" del /f /q /a:-d " + by_pattern + L")";
     std::wstring waited_for = file;
     if (!folder.empty()) {
         const std::wstring dir = quoted(comparable_folder(folder));

@@ -17,6 +17,8 @@ struct StepReport {
     bool entries_deleted = false;   // an uninstall key
     // The shortcuts, folders and keys that were there and stayed.
     std::vector<std::wstring> not_deleted;
+    // The keys whose `Path` value could not be rid of the folder.
+    std::vector<std::wstring> path_values_kept;
 };
 
 struct UninstallOutcome {
@@ -34,6 +36,12 @@ struct ModuleFolder {
     bool cut_short = false;
 };
 [[nodiscard]] ModuleFolder own_folder();
+
+// The folder and file name of `module_path`, by their long names: a program
+// started by its 8.3 path (as an old uninstall entry may name it) looks for
+// its programs and its `Path` entries by the names they were installed with.
+// A drive root keeps its backslash; a cut-short path stays as it is.
+[[nodiscard]] ModuleFolder module_folder(const std::wstring &module_path, bool cut_short);
 
 // Deletes the shortcuts, the Start-menu folder (when nothing else is left in
 // it) and the uninstall keys without sub-keys; for a real installation it

@@ -17,6 +17,8 @@ constexpr const wchar_t *SHORTCUTS_AND_ENTRIES_DELETED =
 constexpr const wchar_t *SHORTCUTS_DELETED = L"Các lối tắt của VEK Varuvid đã được xóa.";
 constexpr const wchar_t *ENTRIES_DELETED = L"Các mục gỡ cài đặt của VEK Varuvid đã được xóa.";
 constexpr const wchar_t *NOT_DELETED = L"Không thể xóa các mục sau:";
+constexpr const wchar_t *PATH_VALUES_KEPT =
+    L"Không thể xóa thư mục cài đặt khỏi giá trị Path trong:";
 
 constexpr const wchar_t *PROGRAMS_AND_FOLDER_DELETED =
     L"Các tệp chương trình và thư mục cài đặt của VEK Varuvid đã được xóa.";
@@ -96,6 +98,7 @@ void add_steps(Paragraphs &box, const StepReport &steps) {
     else if (steps.entries_deleted)
         box.add(ENTRIES_DELETED);
     box.add_list(NOT_DELETED, steps.not_deleted);
+    box.add_list(PATH_VALUES_KEPT, steps.path_values_kept);
 }
 
 void add_refused_folder(Paragraphs &box, const UninstallOutcome &outcome) {
@@ -128,7 +131,8 @@ void add_removed_folder(Paragraphs &box, const UninstallOutcome &outcome) {
 
 MessageBoxText outcome_message(const UninstallOutcome &outcome) {
     const bool refused = !removes_programs(outcome.verdict);
-    const bool failed = !outcome.steps.not_deleted.empty() || outcome.folder.programs_left();
+    const bool failed = !outcome.steps.not_deleted.empty() ||
+                        !outcome.steps.path_values_kept.empty() || outcome.folder.programs_left();
     if (!refused && !failed && outcome.folder.removes_folder())
         return {SUCCESS_TEXT, SUCCESS_TITLE, MB_OK | MB_ICONINFORMATION};
     Paragraphs box;

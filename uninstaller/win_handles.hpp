@@ -52,10 +52,15 @@ struct find_handle_traits {
     static type empty() noexcept { return INVALID_HANDLE_VALUE; }
     static void close(type handle) noexcept { ::FindClose(handle); }
 };
-struct task_memory_traits {
-    using type = wchar_t *;
+template <typename T> struct task_memory_traits {
+    using type = T *;
     static type empty() noexcept { return nullptr; }
-    static void close(type text) noexcept { ::CoTaskMemFree(text); }
+    static void close(type memory) noexcept { ::CoTaskMemFree(memory); }
+};
+template <typename Interface> struct com_traits {
+    using type = Interface *;
+    static type empty() noexcept { return nullptr; }
+    static void close(type object) noexcept { object->Release(); }
 };
 
 struct memory_dc_traits {
@@ -72,9 +77,28 @@ struct screen_dc_traits {
 using unique_registry_key = unique_resource<registry_key_traits>;
 using unique_file_handle = unique_resource<file_handle_traits>;
 using unique_find_handle = unique_resource<find_handle_traits>;
-using unique_task_string = unique_resource<task_memory_traits>; // SHGetKnownFolderPath
-using unique_memory_dc = unique_resource<memory_dc_traits>;     // CreateCompatibleDC
-using unique_screen_dc = unique_resource<screen_dc_traits>;     // GetDC(nullptr)
+template <typename T> using unique_task_memory = unique_resource<task_memory_traits<T>>;
+using unique_task_string = unique_task_memory<wchar_t>; // SHGetKnownFolderPath
+template <typename Interface> using unique_com = unique_resource<com_traits<Interface>>;
+using unique_memory_dc = unique_resource<memory_dc_traits>; // CreateCompatibleDC
+using unique_screen_dc = unique_resource<screen_dc_traits>; // GetDC(nullptr)
+
+// A single-threaded apartment for the calling thread while the object lives;
+// a thread that has another kind already keeps it.
+class com_apartment {
+public:
+    com_apartment() noexcept
+        : initialised_(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+    com_apartment(const com_apartment &) = delete;
+    com_apartment &operator=(const com_apartment &) = delete;
+    ~com_apartment() {
+        if (initialised_)
+            ::CoUninitialize();
+    }
+
+private:
+    bool initialised_;
+};
 
 // An object selected into a device context until the guard goes.
 class select_guard {

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace vek::test {
 namespace {
@@ -25,8 +26,8 @@ TEST(DeferredRemovalParameters, RetryTheFileThenAPlainRmdirWithAWaitOfPing) {
         L"C:\\Apps\\Varuvid\\vek-uninstall.exe", L"C:\\Apps\\Varuvid",
         L"C:\\windows\\system32\\PING.EXE");
     EXPECT_EQ(both, L"/d /e:on /v:off /c for /l %i in (1,1,10) do ("
-                    L"(if exist \"C:\\Apps\\Varuvid\\vek-uninstall.exe\" del /f /q "
-                    L"\"C:\\Apps\\Varuvid\\vek-uninstall.exe\") & "
+                    L"(if exist \"C:\\Apps\\Varuvid\\vek-uninstall.exe\" del /f /q /a:-d "
+                    L"\"C:\\Apps\\Varuvid\\vek-uninstall.ex?\") & "
                     L"(if exist \"C:\\Apps\\Varuvid\" if not exist "
                     L"\"C:\\Apps\\Varuvid\\vek-uninstall.exe\" rmdir \"C:\\Apps\\Varuvid\") & "
                     L"(if exist \"C:\\Apps\\Varuvid\" \"C:\\windows\\system32\\PING.EXE\" "
@@ -37,8 +38,8 @@ TEST(DeferredRemovalParameters, RetryTheFileThenAPlainRmdirWithAWaitOfPing) {
     const std::wstring file_only = uninstall::deferred_removal_parameters(
         L"\\\\?\\C:\\Tools\\vek-uninstall.exe", L"", L"C:\\windows\\system32\\PING.EXE");
     EXPECT_EQ(file_only, L"/d /e:on /v:off /c for /l %i in (1,1,10) do ("
-                         L"(if exist \"C:\\Tools\\vek-uninstall.exe\" del /f /q "
-                         L"\"C:\\Tools\\vek-uninstall.exe\") & "
+                         L"(if exist \"C:\\Tools\\vek-uninstall.exe\" del /f /q /a:-d "
+                         L"\"C:\\Tools\\vek-uninstall.ex?\") & "
                          L"(if exist \"C:\\Tools\\vek-uninstall.exe\" "
                          L"\"C:\\windows\\system32\\PING.EXE\" -n 2 127.0.0.1 >nul))");
 }
@@ -100,6 +101,40 @@ TEST_F(DeferredRemoval, AFolderHoldingOtherFilesKeepsThemAndStays) {
     std::this_thread::sleep_for(1500ms);
     EXPECT_EQ(list_names(folder_), std::vector<std::wstring>{L"Báo cáo.docx"});
     EXPECT_EQ(read_text(folder_ / L"Báo cáo.docx"), "the user's report");
+}
+
+// Between the check and the command's try, the uninstaller's file is swapped
+// for a folder of the user's by its name: `del` of a folder's name would
+// empty that folder.
+TEST_F(DeferredRemoval, AFolderSwappedInForTheFileKeepsItsFiles) {
+    // Held as a running program holds it, by a handle that can move it away.
+    running_.reset();
+    const win::unique_file held(CreateFileW(file().c_str(), GENERIC_READ | DELETE,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(held) << GetLastError();
+    ASSERT_EQ(start(false), DeferredStart::started);
+    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(entry_exists(file())) << "deleted while in use";
+
+    const std::wstring moved = (parent_ / L"moved.exe").wstring();
+    std::vector<BYTE> rename(sizeof(FILE_RENAME_INFO) + moved.size() * sizeof(wchar_t));
+    auto *info = reinterpret_cast<FILE_RENAME_INFO *>(rename.data());
+    info->FileNameLength = static_cast<DWORD>(moved.size() * sizeof(wchar_t));
+    std::copy(moved.begin(), moved.end(), info->FileName);
+    ASSERT_TRUE(SetFileInformationByHandle(held.get(), FileRenameInfo, info,
+                                           static_cast<DWORD>(rename.size())))
+        << GetLastError();
+    write_text(file() / L"Ảnh" / L"biển.jpg", "the user's photo");
+    write_text(file() / L"ghi chú.txt", "the user's notes");
+    const FolderSnapshot users = snapshot(file());
+
+    // Two tries of the command, a second apart.
+    std::this_thread::sleep_for(2500ms);
+    EXPECT_EQ(snapshot(file()), users);
+    EXPECT_TRUE(entry_exists(folder_));
+    // Its tries end once the folder by the file's name has gone.
+    remove_tree(file());
 }
 
 TEST(DeferredRemovalStart, NothingPendingStartsNothing) {

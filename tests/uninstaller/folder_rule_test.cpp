@@ -104,11 +104,13 @@ INSTANTIATE_TEST_SUITE_P(
                  true,
                  0,
                  {}},
-        RuleCase{"Pictures",
-                 [] { return under(FOLDERID_Pictures); },
+        // Separators of the interpreter, which only the quotes hold together (a
+        // semicolon would split the folder's Path entry).
+        RuleCase{"NameOfSeparatorCharacters",
+                 [] { return std::filesystem::path(L"C:\\Apps\\VEK,Varuvid=bản 1"); },
                  ALL_THREE,
-                 {{L"Kỳ nghỉ\\biển.jpg", "the user's photo"}, {L"avatar.png", "a picture"}},
-                 false,
+                 {},
+                 true,
                  0,
                  {}},
         RuleCase{"PerUserProgramsFolder",

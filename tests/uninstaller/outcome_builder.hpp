@@ -37,6 +37,10 @@ public:
         outcome_.steps.not_deleted.push_back(std::move(name));
         return *this;
     }
+    Outcome &path_value_kept(std::wstring key) {
+        outcome_.steps.path_values_kept.push_back(std::move(key));
+        return *this;
+    }
     Outcome &program(std::size_t index, uninstall::ProgramState state) {
         outcome_.folder.programs[index].state = state;
         return *this;

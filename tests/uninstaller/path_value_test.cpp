@@ -15,6 +15,7 @@ namespace vek::test {
 namespace {
 
 using uninstall::path_without_folder;
+using uninstall::PathEdit;
 using uninstall::remove_folder_from_path_value;
 
 constexpr const wchar_t *FOLDER = L"C:\\Apps\\Varuvid";
@@ -83,6 +84,7 @@ struct ValueCase {
     const char *name;
     std::optional<StoredValue> before;
     std::optional<StoredValue> after;
+    PathEdit edit = PathEdit::rewritten;
 };
 
 void PrintTo(const ValueCase &c, std::ostream *out) {
@@ -113,7 +115,7 @@ TEST_P(PathValue, IsRewrittenWithItsTypeOrLeftAsItIs) {
                   ERROR_SUCCESS);
     }
 
-    remove_folder_from_path_value(HKEY_CURRENT_USER, key_.c_str(), FOLDER);
+    EXPECT_EQ(remove_folder_from_path_value(HKEY_CURRENT_USER, key_.c_str(), FOLDER), c.edit);
 
     const auto after = read_value(HKEY_CURRENT_USER, key_.c_str(), L"Path");
     ASSERT_EQ(after.has_value(), c.after.has_value());
@@ -133,7 +135,14 @@ INSTANTIATE_TEST_SUITE_P(
                   text_value(REG_EXPAND_SZ, L"%SystemRoot%")},
         ValueCase{"OnlyTheFolderBecomesEmptyText", text_value(REG_SZ, L"C:\\Apps\\Varuvid"),
                   text_value(REG_SZ, L"")},
-        ValueCase{"MissingValueIsNotCreated", std::nullopt, std::nullopt},
+        ValueCase{"MissingValueIsNotCreated", std::nullopt, std::nullopt, PathEdit::absent},
+        // No text the environment reads: its bytes stay as they are.
+        ValueCase{"BinaryValueIsLeftAsItIs", StoredValue{REG_BINARY, {'C', 0, ':'}},
+                  StoredValue{REG_BINARY, {'C', 0, ':'}}, PathEdit::absent},
+        ValueCase{"MultiStringValueIsLeftAsItIs",
+                  text_value(REG_MULTI_SZ, std::wstring(L"C:\\Apps\\Varuvid\0D:\\Tools\0", 26)),
+                  text_value(REG_MULTI_SZ, std::wstring(L"C:\\Apps\\Varuvid\0D:\\Tools\0", 26)),
+                  PathEdit::absent},
         ValueCase{"TextEndsAtItsFirstNul",
                   text_value(REG_SZ, std::wstring(L"C:\\Apps\\Varuvid;D:\\Tools\0E:\\Old", 31)),
                   text_value(REG_SZ, L"D:\\Tools")},
@@ -143,13 +152,14 @@ INSTANTIATE_TEST_SUITE_P(
                              path_of_bytes(65536).substr(0, 32768 - 1 - std::wcslen(FOLDER)))},
         ValueCase{"LargerThanTheBufferIsLeftUntouched",
                   text_value(REG_EXPAND_SZ, path_of_bytes(65538), false),
-                  text_value(REG_EXPAND_SZ, path_of_bytes(65538), false)}),
+                  text_value(REG_EXPAND_SZ, path_of_bytes(65538), false), PathEdit::failed}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(PathValueKey, MissingKeyIsNotCreated) {
     const std::wstring key =
         L"Software\\VEK Varuvid Tests\\missing-" + std::to_wstring(GetCurrentProcessId());
-    remove_folder_from_path_value(HKEY_CURRENT_USER, key.c_str(), FOLDER);
+    EXPECT_EQ(remove_folder_from_path_value(HKEY_CURRENT_USER, key.c_str(), FOLDER),
+              PathEdit::absent);
     HKEY opened = nullptr;
     EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &opened),
               ERROR_FILE_NOT_FOUND);

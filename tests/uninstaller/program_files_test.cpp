@@ -71,6 +71,42 @@ INSTANTIATE_TEST_SUITE_P(
         PlainCase{"NoFinalPath", {FILE, 0, L""}, false}),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST(PlainFolder, OnlyTheFolderItselfUnderItsName) {
+    constexpr DWORD FOLDER = FILE_ATTRIBUTE_DIRECTORY;
+    const struct {
+        const char *name;
+        OpenedEntry entry;
+        bool plain;
+    } rows[] = {
+        {"PlainFolder", {FOLDER, 0, L"\\\\?\\C:\\Menu\\VEK Varuvid"}, true},
+        {"File", {FILE, 0, L"\\\\?\\C:\\Menu\\VEK Varuvid"}, false},
+        {"Junction",
+         {FOLDER | FILE_ATTRIBUTE_REPARSE_POINT, IO_REPARSE_TAG_MOUNT_POINT,
+          L"\\\\?\\C:\\Menu\\VEK Varuvid"},
+         false},
+        // Wine opens a Unix link to a folder as the folder it leads to.
+        {"OpenedAtAnotherPath", {FOLDER, 0, L"\\\\?\\Z:\\home\\me\\Empty"}, false},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(uninstall::is_plain_folder_in(row.entry, L"\\\\?\\C:\\Menu", L"VEK Varuvid"),
+                  row.plain)
+            << row.name;
+}
+
+TEST(DeferredPattern, TakesTheNameWithItsLastLetterOrWithoutIt) {
+    EXPECT_EQ(uninstall::deferred_pattern(L"vek-uninstall.exe"), L"vek-uninstall.ex?");
+    struct Row {
+        const wchar_t *entry;
+        bool taken;
+    };
+    for (const Row &row : {Row{L"vek-uninstall.exe", true}, Row{L"VEK-UNINSTALL.EXE", true},
+                           Row{L"vek-uninstall.ex_", true}, Row{L"vek-uninstall.ex", true},
+                           Row{L"vek-uninstall.exe.bak", false}, Row{L"vek-uninstall.e", false},
+                           Row{L"vek-uninstall.dll", false}, Row{L"VEK-~SSR.EXE", false}})
+        EXPECT_EQ(uninstall::matches_deferred_pattern(row.entry, L"vek-uninstall.exe"), row.taken)
+            << ::testing::PrintToString(std::wstring(row.entry));
+}
+
 // A folder with copies of the installed programs (all three by default).
 class ProgramFolder : public ::testing::Test {
 protected:
@@ -172,6 +208,22 @@ TEST_F(ProgramFolder, AFolderByAProgramsNameIsNoProgramAndKeepsItsFiles) {
     EXPECT_EQ(program(removal, L"vek-cleaner.exe").state, ProgramState::not_a_plain_file);
     EXPECT_EQ(read_text(in(L"vek-cleaner.exe") / L"ảnh.jpg"), "the user's photo");
     EXPECT_FALSE(removal.removes_folder());
+}
+
+// The deferred command's `del` would take this file of the user's with the
+// uninstaller's: the uninstaller stays, named, and so does the file.
+TEST_F(ProgramFolder, AFileThatTheDeferredPatternTakesTooKeepsTheUninstaller) {
+    install();
+    write_text(in(L"vek-uninstall.ex_"), "the user's packed copy");
+    const FolderRemoval removal = remove();
+    const auto &own = program(removal, L"vek-uninstall.exe");
+    EXPECT_EQ(own.state, ProgramState::failed);
+    EXPECT_EQ(own.error, static_cast<DWORD>(ERROR_FILE_EXISTS));
+    EXPECT_FALSE(removal.needs_deferred_command());
+    EXPECT_TRUE(removal.programs_left());
+    EXPECT_EQ(program(removal, L"vek-cleaner.exe").state, ProgramState::removed);
+    EXPECT_EQ(read_text(in(L"vek-uninstall.ex_")), "the user's packed copy");
+    EXPECT_TRUE(entry_exists(in(L"vek-uninstall.exe")));
 }
 
 TEST_F(ProgramFolder, ARenamedUninstallerIsNoneOfTheProgramsAndStays) {

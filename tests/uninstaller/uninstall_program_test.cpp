@@ -4,6 +4,7 @@
 #include "uninstall_program_fixture.hpp"
 
 #include <knownfolders.h>
+#include <shlobj.h>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,22 @@ using namespace std::chrono_literals;
 std::wstring downloads_folder() {
     return known_folder(FOLDERID_Downloads);
 }
+
+// A shell folder of the user's ("Desktop", "Programs", "My Music") at `folder`
+// until the object goes: the shell's value and the copy it keeps.
+class ShellFolderOverride {
+public:
+    ShellFolderOverride(const wchar_t *name, const std::filesystem::path &folder)
+        : value_(HKEY_CURRENT_USER, std::wstring(EXPLORER) + L"User Shell Folders", name,
+                 folder.wstring()),
+          cached_copy_(HKEY_CURRENT_USER, std::wstring(EXPLORER) + L"Shell Folders", name,
+                       folder.wstring(), REG_SZ) {}
+
+private:
+    static constexpr const wchar_t *EXPLORER =
+        L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\";
+    RegistryValueOverride value_, cached_copy_;
+};
 
 struct SilentCase {
     const char *name;
@@ -185,6 +202,59 @@ TEST_F(UninstallProgram, WindowNamesAnEntryThatStayed) {
     expect_folder_goes_soon(program, installation.folder());
 }
 
+// A user's Path too large to read keeps the folder's entry: the box says so
+// instead of a complete uninstall.
+TEST_F(UninstallProgram, WindowNamesAPathValueItCouldNotEdit) {
+    traces_.emplace(InstallationTraces::MachineKey::plain);
+    const Installation installation(L"C:\\Apps\\VEK Varuvid");
+    const PathValues paths(installation.folder());
+    const std::wstring too_large =
+        L"D:\\" + std::wstring(33000, L'x') + L";" + installation.folder().wstring();
+    write_string(HKEY_CURRENT_USER, L"Environment", L"Path", too_large);
+    RunningProgram program(installation.uninstaller(), L"");
+    const MessageBoxView view = uninstall_in_the_window(program);
+    EXPECT_EQ(view.title, L"Gỡ cài đặt VEK Varuvid");
+    EXPECT_EQ(view.text, L"Các lối tắt và mục gỡ cài đặt của VEK Varuvid đã được xóa.\n\n"
+                         L"Không thể xóa thư mục cài đặt khỏi giá trị Path trong:\n"
+                         L"HKEY_CURRENT_USER\\Environment\n\n"
+                         L"Các tệp chương trình và thư mục cài đặt của VEK Varuvid đã được "
+                         L"xóa.");
+    EXPECT_EQ(value_text(paths.user()), too_large);
+    EXPECT_EQ(value_text(paths.machine()), paths.machine_without_folder());
+    expect_folder_goes_soon(program, installation.folder());
+}
+
+// A desktop whose "VEK Varuvid.lnk" is a Unix link to a file of the user's,
+// and a Start menu whose "VEK Varuvid" is one to an empty folder of the
+// user's (installation.sh): neither is followed, both stay, named in the box.
+TEST_F(UninstallProgram, AShortcutOrStartMenuFolderThatIsALinkIsNotFollowed) {
+    const std::filesystem::path desktop = L"C:\\Apps\\Desktop-link";
+    const std::filesystem::path start_menu = L"C:\\Apps\\Start-menu-link";
+    const std::filesystem::path notes = uninstall_outside() / L"ghi chú.txt";
+    const std::filesystem::path empty_folder = uninstall_outside() / L"Thư mục trống";
+    if (!entry_exists(desktop / L"VEK Varuvid.lnk") || !entry_exists(start_menu / L"VEK Varuvid"))
+        GTEST_SKIP() << "no Unix link in the fixture: the platform makes none";
+    const std::string before = read_text(notes);
+    const Installation installation(L"C:\\Apps\\VEK Varuvid");
+    const ShellFolderOverride linked_desktop(L"Desktop", desktop);
+    const ShellFolderOverride linked_programs(L"Programs", start_menu);
+    ASSERT_EQ(shell_folder(CSIDL_DESKTOPDIRECTORY), desktop);
+    ASSERT_EQ(shell_folder(CSIDL_PROGRAMS), start_menu);
+    RunningProgram program(installation.uninstaller(), L"");
+    const MessageBoxView view = uninstall_in_the_window(program);
+    EXPECT_EQ(view.title, L"Gỡ cài đặt VEK Varuvid");
+    EXPECT_NE(view.text.find(L"Không thể xóa các mục sau:\n"
+                             L"C:\\Apps\\Desktop-link\\VEK Varuvid.lnk\n"
+                             L"C:\\Apps\\Start-menu-link\\VEK Varuvid\n"),
+              std::wstring::npos)
+        << view.text;
+    EXPECT_EQ(read_text(notes), before);
+    EXPECT_TRUE(entry_exists(empty_folder));
+    EXPECT_TRUE(entry_exists(desktop / L"VEK Varuvid.lnk"));
+    EXPECT_TRUE(entry_exists(start_menu / L"VEK Varuvid"));
+    EXPECT_TRUE(wait_for_its_commands(program));
+}
+
 TEST_F(UninstallProgram, WindowTellsTheFolderStaysForTheFilesItHolds) {
     traces_.emplace(InstallationTraces::MachineKey::plain);
     // What an earlier uninstall left: the uninstaller, beside a file of the user's.
@@ -288,6 +358,9 @@ TEST_F(WindowWithoutSegoeUi, StillShowsEveryText) {
     EXPECT_TRUE(program->wait(10s));
 }
 
+const std::vector<std::wstring> ALL_THREE{L"vek-uninstall.exe", L"vek-cleaner.exe",
+                                          L"vek-cleaner-cli.exe"};
+
 // A folder the uninstaller was copied into that it must not touch, with a
 // folder beside it that a wrong path would name.
 struct KeptCase {
@@ -296,6 +369,10 @@ struct KeptCase {
     std::vector<std::wstring> programs;
     std::wstring decoy;       // empty: none
     bool decoy_empty = false; // a plain rmdir would take it
+    bool users_file = true;   // false: the programs alone, a plain rmdir would take the folder
+    // The user's Music folder moved there for the run, by another name than
+    // the one the program is started from (empty: left where it is).
+    std::filesystem::path music{};
 };
 
 void PrintTo(const KeptCase &c, std::ostream *out) {
@@ -307,9 +384,13 @@ class SilentUninstallKeeps : public UninstallProgram,
 
 TEST_P(SilentUninstallKeeps, EveryFileAndThePathValuesAndFailsItsExitCode) {
     const KeptCase &c = GetParam();
+    std::optional<ShellFolderOverride> music;
+    if (!c.music.empty())
+        music.emplace(L"My Music", c.music);
     Installation installation(c.folder(), c.programs);
     WrittenFiles users;
-    users.write(installation.folder() / L"Ảnh của tôi.jpg", "the user's photo");
+    if (c.users_file)
+        users.write(installation.folder() / L"Ảnh của tôi.jpg", "the user's photo");
     std::optional<Installation> decoy;
     if (!c.decoy.empty()) {
         decoy.emplace(c.decoy, std::vector<std::wstring>{});
@@ -357,7 +438,18 @@ INSTANTIATE_TEST_SUITE_P(
                  [] { return std::wstring(L"C:\\Apps\\VEK "); },
                  {L"vek-uninstall.exe", L"vek-cleaner-cli.exe"},
                  L"C:\\Apps\\VEK",
-                 true}),
+                 true},
+        // Known folders: Pictures with the user's photo, and some that are often
+        // empty, which the programs alone would leave so.
+        KeptCase{"Pictures", [] { return known_folder(FOLDERID_Pictures); }, ALL_THREE, L""},
+        KeptCase{"EmptyFavorites", [] { return known_folder(FOLDERID_Favorites); }, ALL_THREE, L"",
+                 false, false},
+        KeptCase{"EmptyPublicMusic", [] { return known_folder(FOLDERID_PublicMusic); }, ALL_THREE,
+                 L"", false, false},
+        // Music named by its path on drive Z:, the program started from the
+        // drive W: that maps the folder holding it (installation.sh).
+        KeptCase{"MusicThroughAMappedDrive", [] { return std::wstring(L"W:\\Music"); }, ALL_THREE,
+                 L"", false, false, drive_w_folder() / L"Music"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

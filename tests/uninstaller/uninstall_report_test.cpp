@@ -64,6 +64,15 @@ INSTANTIATE_TEST_SUITE_P(
                 BOTH_DELETED + L"\n\nKhông thể xóa các mục sau:\n" + HKLM_KEY +
                     L"\n\nCác tệp chương trình và thư mục cài đặt của VEK Varuvid đã được xóa.",
                 TITLE, WARNING},
+        BoxCase{"APathValueKeptTheFolder",
+                Outcome(L"C:\\Apps\\VEK")
+                    .not_deleted(HKLM_KEY)
+                    .path_value_kept(L"HKEY_CURRENT_USER\\Environment"),
+                BOTH_DELETED + L"\n\nKhông thể xóa các mục sau:\n" + HKLM_KEY +
+                    L"\n\nKhông thể xóa thư mục cài đặt khỏi giá trị Path trong:\n"
+                    L"HKEY_CURRENT_USER\\Environment\n\n"
+                    L"Các tệp chương trình và thư mục cài đặt của VEK Varuvid đã được xóa.",
+                TITLE, WARNING},
         BoxCase{"OnlyAShortcutDeletedAnotherStayed",
                 Outcome(L"C:\\Apps\\VEK")
                     .deleted(true, false)

@@ -40,9 +40,13 @@ std::filesystem::path uninstall_outside() {
     return VEK_UNINSTALL_OUTSIDE;
 }
 
+std::filesystem::path drive_w_folder() {
+    return std::filesystem::path(VEK_UNINSTALL_DRIVE_W).make_preferred();
+}
+
 Installation::Installation(std::filesystem::path folder, std::vector<std::wstring> programs)
-    : folder_(std::move(folder)) {
-    if (!entry_exists(folder_)) {
+    : folder_(std::move(folder)), existed_(entry_exists(folder_)) {
+    if (!existed_) {
         make_dirs(folder_);
         made_.push_back(folder_);
     }
@@ -59,6 +63,8 @@ Installation::~Installation() {
     try {
         for (const auto &path : made_)
             remove_tree(path);
+        if (existed_ && !entry_exists(folder_))
+            make_dirs(folder_);
     } catch (...) {
     }
 }

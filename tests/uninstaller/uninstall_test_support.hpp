@@ -26,9 +26,14 @@ std::filesystem::path installed_programs();
 // (installation.sh), outside the prefix's drive C:.
 std::filesystem::path uninstall_outside();
 
+// The folder that the fixture's drive W: maps (installation.sh), by its path
+// on drive Z:.
+std::filesystem::path drive_w_folder();
+
 // A folder holding copies of some installed programs (all by default) and,
 // if asked, files of the user's. A folder left from an earlier run is
-// cleared first; what is left of it goes when the object goes.
+// cleared first; what is left of it goes when the object goes, and a folder
+// that was there before (a known folder) is there again.
 class Installation {
 public:
     explicit Installation(std::filesystem::path folder,
@@ -43,6 +48,7 @@ public:
 
 private:
     std::filesystem::path folder_;
+    bool existed_ = false;
     std::vector<std::filesystem::path> made_;
 };
 
