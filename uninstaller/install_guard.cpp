@@ -79,30 +79,14 @@ std::wstring windows_temp_folder() {
                                            : std::wstring();
 }
 
-// The path the file system resolves the folder to, or empty: one name for a
-// folder, whatever drive letter or link led to it.
-std::wstring final_path(const std::wstring &folder) {
-    const unique_file_handle handle(
-        CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                    FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!handle)
-        return {};
-    std::wstring buffer(32768, L'\0');
-    const DWORD length =
-        GetFinalPathNameByHandleW(handle.get(), buffer.data(), static_cast<DWORD>(buffer.size()),
-                                  FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-    if (length == 0 || length >= buffer.size())
-        return {};
-    buffer.resize(length);
-    return buffer;
-}
-
+// The folder as named, and as the system resolves it when another drive
+// letter or a link led to it.
 void add_forms(std::vector<std::wstring> &forms, const std::wstring &folder) {
     if (folder.empty())
         return;
     forms.push_back(comparable_folder(folder));
-    if (const std::wstring resolved = final_path(folder); !resolved.empty())
+    DWORD error = ERROR_SUCCESS;
+    if (const std::wstring resolved = folder_final_path(folder, error); !resolved.empty())
         forms.push_back(comparable_folder(resolved));
 }
 

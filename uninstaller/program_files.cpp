@@ -27,25 +27,6 @@ std::wstring final_path(HANDLE handle) {
     return buffer;
 }
 
-// The folder as the system resolves it, or empty with the error.
-std::wstring folder_final_path(const std::wstring &folder, DWORD &error) {
-    const unique_file_handle handle(CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES, SHARE_ALL,
-                                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
-                                                nullptr));
-    if (!handle) {
-        error = GetLastError();
-        return {};
-    }
-    std::wstring path = final_path(handle.get());
-    if (path.empty())
-        error = GetLastError();
-    return path;
-}
-
-bool is_gone(DWORD error) {
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-}
-
 bool set_attributes(HANDLE file, DWORD attributes) {
     FILE_BASIC_INFO basic{}; // zero times: left as they are
     basic.FileAttributes = attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;
@@ -93,7 +74,7 @@ ProgramFile settle_program_file(const std::wstring &path, const std::wstring &fo
     const DWORD access = FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | (delete_now ? DELETE : 0);
     const ProgramFileHandle file(path, access);
     if (const DWORD error = file.open_error(); error != ERROR_SUCCESS) {
-        program.state = is_gone(error) ? ProgramState::absent : ProgramState::failed;
+        program.state = is_not_found(error) ? ProgramState::absent : ProgramState::failed;
         program.error = error;
         return program;
     }
@@ -193,6 +174,24 @@ bool is_entry_itself(const OpenedEntry &entry, std::wstring_view folder_final_pa
 
 } // namespace
 
+std::wstring folder_final_path(const std::wstring &folder, DWORD &error) {
+    const unique_file_handle handle(CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES, SHARE_ALL,
+                                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                                                nullptr));
+    if (!handle) {
+        error = GetLastError();
+        return {};
+    }
+    std::wstring path = final_path(handle.get());
+    if (path.empty())
+        error = GetLastError();
+    return path;
+}
+
+bool is_not_found(DWORD error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
 bool FolderRemoval::programs_left() const {
     return std::any_of(programs.begin(), programs.end(), [](const ProgramFile &program) {
         return program.state == ProgramState::failed ||
@@ -234,7 +233,7 @@ ProgramFile delete_plain_file(const std::wstring &folder, const wchar_t *name) {
     DWORD error = ERROR_SUCCESS;
     const std::wstring folder_final = folder_final_path(folder, error);
     if (folder_final.empty())
-        return {path, is_gone(error) ? ProgramState::absent : ProgramState::failed, error};
+        return {path, is_not_found(error) ? ProgramState::absent : ProgramState::failed, error};
     return settle_program_file(path, folder_final, name, true);
 }
 
@@ -242,12 +241,12 @@ ProgramFile remove_plain_folder(const std::wstring &parent, const wchar_t *name)
     ProgramFile folder{parent + L"\\" + name, ProgramState::failed};
     const std::wstring parent_final = folder_final_path(parent, folder.error);
     if (parent_final.empty()) {
-        folder.state = is_gone(folder.error) ? ProgramState::absent : ProgramState::failed;
+        folder.state = is_not_found(folder.error) ? ProgramState::absent : ProgramState::failed;
         return folder;
     }
     const ProgramFileHandle handle(folder.path, DELETE | FILE_READ_ATTRIBUTES);
     if (const DWORD error = handle.open_error(); error != ERROR_SUCCESS) {
-        folder.state = is_gone(error) ? ProgramState::absent : ProgramState::failed;
+        folder.state = is_not_found(error) ? ProgramState::absent : ProgramState::failed;
         folder.error = error;
         return folder;
     }

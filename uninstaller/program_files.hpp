@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -15,7 +16,12 @@ namespace vek::uninstall {
 constexpr std::array<const wchar_t *, 3> PROGRAM_FILES{L"vek-cleaner.exe", L"vek-cleaner-cli.exe",
                                                        L"vek-uninstall.exe"};
 // The longest of them, for the length a path in the folder can reach.
-constexpr std::size_t LONGEST_PROGRAM_NAME = 19;
+constexpr std::size_t LONGEST_PROGRAM_NAME = [] {
+    std::size_t longest = 0;
+    for (const wchar_t *name : PROGRAM_FILES)
+        longest = std::max(longest, std::char_traits<wchar_t>::length(name));
+    return longest;
+}();
 
 enum class ProgramState {
     absent,
@@ -59,6 +65,13 @@ struct FolderRemoval {
 // Whether `del` would take `entry` for that pattern too: the name without
 // its last letter, or with another one in its place (case ignored).
 [[nodiscard]] bool matches_deferred_pattern(std::wstring_view entry, std::wstring_view name);
+
+// The folder as the system resolves it: one name for it, whatever drive
+// letter or link led to it. Empty, with the error, when it cannot be named.
+[[nodiscard]] std::wstring folder_final_path(const std::wstring &folder, DWORD &error);
+
+// Whether the error says that the entry, or a folder on its way, is not there.
+[[nodiscard]] bool is_not_found(DWORD error);
 
 // How an entry opened without following links looks on its handle.
 struct OpenedEntry {

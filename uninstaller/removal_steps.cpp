@@ -59,10 +59,6 @@ std::wstring joined(const std::wstring &folder, const wchar_t *name) {
     return folder + L"\\" + name;
 }
 
-bool is_absent(DWORD error) {
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-}
-
 // As the programs: only a plain file of the folder, never through a link.
 void delete_shortcut(const std::wstring &folder, const wchar_t *name, StepReport &report) {
     const ProgramFile shortcut = delete_plain_file(folder, name);
@@ -105,7 +101,7 @@ void remove_uninstall_keys(StepReport &report) {
         const LSTATUS status = RegDeleteKeyW(key.root, UNINSTALL_KEY);
         if (status == ERROR_SUCCESS)
             report.entries_deleted = true;
-        else if (!is_absent(static_cast<DWORD>(status)))
+        else if (!is_not_found(static_cast<DWORD>(status)))
             report.not_deleted.push_back(std::wstring(key.root_name) + L"\\" + UNINSTALL_KEY);
     }
 }
