@@ -45,12 +45,18 @@ TEST(MemoryTrimResult, IsOkWhenAProcessWasTrimmedAndCountsOnlyAGain) {
         std::uint32_t processes;
         bool ok;
         std::uint64_t freed;
+        std::wstring message;
     } cases[] = {
-        {8 * GB - 150 * MB, 8 * GB, 16 * GB, 3, true, 150 * MB},
-        {8 * GB, 8 * GB, 16 * GB, 3, true, 0},
-        {8 * GB, 7 * GB, 16 * GB, 3, true, 0}, // less available afterwards: no gain
-        {8 * GB - 150 * MB, 8 * GB, 16 * GB, 0, false, 150 * MB},
-        {0, 0, 0, 0, false, 0}, // the enumeration failed and the status was unreadable
+        {8 * GB - 150 * MB, 8 * GB, 16 * GB, 3, true, 150 * MB,
+         L"Đã giải phóng thành công 150.0 MB RAM! (Đang trống 8.00 GB / 16.00 GB)"},
+        {8 * GB, 8 * GB, 16 * GB, 3, true, 0,
+         L"Đã tối ưu hóa 3 tiến trình hệ thống! RAM trống hiện tại: 8.00 GB / 16.00 GB"},
+        // Less available afterwards: no gain.
+        {8 * GB, 7 * GB, 16 * GB, 3, true, 0,
+         L"Đã tối ưu hóa 3 tiến trình hệ thống! RAM trống hiện tại: 7.00 GB / 16.00 GB"},
+        {8 * GB - 150 * MB, 8 * GB, 16 * GB, 0, false, 150 * MB, NOTHING_TRIMMED},
+        // The enumeration failed and the status was unreadable.
+        {0, 0, 0, 0, false, 0, NOTHING_TRIMMED},
     };
     for (const auto &c : cases) {
         const MemoryTrimResult r = memory_trim_result(c.before, c.after, c.total, c.processes);
@@ -58,7 +64,7 @@ TEST(MemoryTrimResult, IsOkWhenAProcessWasTrimmedAndCountsOnlyAGain) {
         EXPECT_EQ(r.freed_bytes, c.freed);
         EXPECT_EQ(r.available_bytes, c.after);
         EXPECT_EQ(r.total_memory_bytes, c.total);
-        EXPECT_EQ(r.message, memory_trim_message(c.freed, c.after, c.total, c.processes));
+        EXPECT_EQ(r.message, c.message);
     }
 }
 
