@@ -45,8 +45,8 @@ TEST_P(FolderRule, OnlyTheProgramsGoAndTheFolderOnlyWhenEmpty) {
     const RuleCase &c = GetParam();
     const std::filesystem::path folder = c.folder();
     for (const std::wstring &link : c.links)
-        if (!entry_exists(folder / link))
-            GTEST_SKIP() << "no Unix link in the fixture: the platform makes none";
+        ASSERT_TRUE(entry_exists(folder / link))
+            << "the fixture's Unix link (installation.sh) is missing, or so is what it leads to";
     const Installation installation(folder, c.programs);
     WrittenFiles users;
     for (const auto &[name, bytes] : c.users_files)

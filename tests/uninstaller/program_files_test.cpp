@@ -240,8 +240,8 @@ TEST_F(ProgramFolder, ARenamedUninstallerIsNoneOfTheProgramsAndStays) {
 TEST(ProgramLink, AUnixLinkByAProgramsNameIsNotFollowed) {
     const std::filesystem::path folder = L"C:\\Apps\\Lone-link";
     const std::filesystem::path target = uninstall_outside() / L"tool.exe";
-    if (!entry_exists(folder / L"vek-cleaner-cli.exe"))
-        GTEST_SKIP() << "no Unix link in the fixture: the platform makes none";
+    ASSERT_TRUE(entry_exists(folder / L"vek-cleaner-cli.exe"))
+        << "the fixture's Unix link (installation.sh) is missing, or so is what it leads to";
     const std::string before = read_text(target);
 
     const FolderRemoval removal = uninstall::remove_program_files(folder, L"vek-uninstall.exe");

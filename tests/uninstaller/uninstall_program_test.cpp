@@ -232,8 +232,9 @@ TEST_F(UninstallProgram, AShortcutOrStartMenuFolderThatIsALinkIsNotFollowed) {
     const std::filesystem::path start_menu = L"C:\\Apps\\Start-menu-link";
     const std::filesystem::path notes = uninstall_outside() / L"ghi chú.txt";
     const std::filesystem::path empty_folder = uninstall_outside() / L"Thư mục trống";
-    if (!entry_exists(desktop / L"VEK Varuvid.lnk") || !entry_exists(start_menu / L"VEK Varuvid"))
-        GTEST_SKIP() << "no Unix link in the fixture: the platform makes none";
+    ASSERT_TRUE(entry_exists(desktop / L"VEK Varuvid.lnk") &&
+                entry_exists(start_menu / L"VEK Varuvid"))
+        << "the fixture's Unix link (installation.sh) is missing, or so is what it leads to";
     const std::string before = read_text(notes);
     const Installation installation(L"C:\\Apps\\VEK Varuvid");
     const ShellFolderOverride linked_desktop(L"Desktop", desktop);
