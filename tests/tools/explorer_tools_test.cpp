@@ -179,7 +179,8 @@ TEST(ExplorerTools, AreDoneOnlyWhenExplorerWasEndedOrAbsentAndStartedAgain) {
             EXPECT_EQ(result.message, c.ok ? tool.done : tool.failed);
             const bool found = c.ending != Ending::not_found;
             EXPECT_EQ(fakes.commands(), found ? Lines{TASKKILL} : Lines{});
-            EXPECT_EQ(explorers.wait_for(found ? 1 : 0).size(), found ? 1u : 0u);
+            // One the tool started would be held well within half a second.
+            EXPECT_EQ(explorers.wait_for(1, found ? 10000 : 500).size(), found ? 1u : 0u);
             EXPECT_EQ(entry_exists(local / L"IconCache.db"), !tool.deletes_cache);
         }
     }

@@ -193,16 +193,17 @@ void StartedExplorers::take_new_ones() {
     }
 }
 
-std::vector<std::uint64_t> StartedExplorers::wait_for(std::size_t count) const {
+std::vector<std::uint64_t> StartedExplorers::wait_for(std::size_t count,
+                                                      unsigned long limit_ms) const {
     std::vector<std::uint64_t> times;
-    for (int i = 0; i < 1000; ++i) {
+    for (unsigned long waited = 0;; waited += 10) {
         {
             const std::lock_guard<std::mutex> lock(mutex_);
             times.clear();
             for (const Held &explorer : held_)
                 times.push_back(explorer.created);
         }
-        if (times.size() >= count)
+        if (times.size() >= count || waited >= limit_ms)
             break;
         Sleep(10);
     }

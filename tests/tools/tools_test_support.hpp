@@ -98,8 +98,8 @@ public:
     ~StartedExplorers();
 
     // The start times, in FILETIME ticks, of the Explorers held once there are
-    // `count` of them, or all held after ten seconds.
-    std::vector<std::uint64_t> wait_for(std::size_t count) const;
+    // `count` of them, or of all held after `limit_ms`.
+    std::vector<std::uint64_t> wait_for(std::size_t count, unsigned long limit_ms = 10000) const;
 
 private:
     struct Held {
