@@ -173,6 +173,14 @@ KnownFolderOverride::KnownFolderOverride(KnownFolder which, const std::filesyste
     }
 }
 
+KnownFolderOverride::KnownFolderOverride(const wchar_t *user_shell_folder,
+                                         const std::filesystem::path &folder) {
+    require_lock("known_folders");
+    const std::wstring text = folder.wstring();
+    cached_copy_.emplace(HKEY_CURRENT_USER, SHELL_FOLDERS, user_shell_folder, text, REG_SZ);
+    value_.emplace(HKEY_CURRENT_USER, USER_SHELL_FOLDERS, user_shell_folder, text);
+}
+
 std::wstring user_name() {
     wchar_t buffer[256];
     DWORD size = 256;

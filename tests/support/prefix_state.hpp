@@ -95,6 +95,9 @@ enum class KnownFolder { local_app_data, roaming_app_data, program_data, profile
 class KnownFolderOverride {
 public:
     KnownFolderOverride(KnownFolder which, const std::filesystem::path &folder);
+    // A shell folder of the current user by its value name there ("Desktop",
+    // "Programs", "My Music").
+    KnownFolderOverride(const wchar_t *user_shell_folder, const std::filesystem::path &folder);
 
 private:
     std::optional<RegistryValueOverride> value_;

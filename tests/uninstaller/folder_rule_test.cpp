@@ -1,6 +1,8 @@
 // The installed vek-uninstall.exe, silent, in the folders users really put
 // the three programs into: only the programs go (never through a link), the
-// folder only when that leaves it empty, every other file byte for byte.
+// folder only when that leaves it empty, every other file byte for byte; and
+// in the folders it must leave as they are (known folders, drives, names the
+// command interpreter would misread), nothing at all.
 #include "install_guard.hpp"
 #include "uninstall_program_fixture.hpp"
 
@@ -18,9 +20,6 @@ namespace vek::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-const std::vector<std::wstring> ALL_THREE{L"vek-uninstall.exe", L"vek-cleaner.exe",
-                                          L"vek-cleaner-cli.exe"};
 
 struct RuleCase {
     const char *name;
@@ -192,6 +191,101 @@ TEST_F(UninstallProgram, AFolderTooLongForTheCommandKeepsEverything) {
     EXPECT_EQ(read_text(folder / L"vek-cleaner-cli.exe"),
               read_text(installed_programs() / L"vek-cleaner-cli.exe"));
 }
+
+// A folder the uninstaller was copied into that it must not touch, with a
+// folder beside it that a wrong path would name.
+struct KeptCase {
+    const char *name;
+    std::function<std::wstring()> folder;
+    std::vector<std::wstring> programs;
+    std::wstring decoy;       // empty: none
+    bool decoy_empty = false; // a plain rmdir would take it
+    bool users_file = true;   // false: the programs alone, a plain rmdir would take the folder
+    // The user's Music folder moved there for the run, by another name than
+    // the one the program is started from (empty: left where it is).
+    std::filesystem::path music{};
+};
+
+void PrintTo(const KeptCase &c, std::ostream *out) {
+    *out << c.name;
+}
+
+class SilentUninstallKeeps : public UninstallProgram,
+                             public ::testing::WithParamInterface<KeptCase> {};
+
+TEST_P(SilentUninstallKeeps, EveryFileAndThePathValuesAndFailsItsExitCode) {
+    const KeptCase &c = GetParam();
+    std::optional<KnownFolderOverride> music;
+    if (!c.music.empty())
+        music.emplace(L"My Music", c.music);
+    Installation installation(c.folder(), c.programs);
+    WrittenFiles users;
+    if (c.users_file)
+        users.write(installation.folder() / L"Ảnh của tôi.jpg", "the user's photo");
+    std::optional<Installation> decoy;
+    if (!c.decoy.empty()) {
+        decoy.emplace(c.decoy, std::vector<std::wstring>{});
+        if (!c.decoy_empty)
+            users.write(decoy->folder() / L"Hợp đồng.pdf", "the user's contract");
+    }
+    const PathValues paths(installation.folder());
+    const FolderSnapshot before = snapshot(installation.folder());
+    const FolderSnapshot decoy_before = decoy ? snapshot(decoy->folder()) : FolderSnapshot{};
+
+    RunningProgram program(installation.uninstaller(), L"/S");
+    expect_exit_code(program, EXIT_FOLDER_KEPT);
+    expect_steps_done();
+    expect_path_values_untouched(paths);
+    // Nothing changes later: the program ended without starting a removal.
+    EXPECT_FALSE(is_removing(program));
+    EXPECT_EQ(snapshot(installation.folder()), before);
+    if (decoy) {
+        ASSERT_TRUE(entry_exists(decoy->folder()));
+        EXPECT_EQ(snapshot(decoy->folder()), decoy_before);
+    }
+}
+
+std::wstring downloads_folder() {
+    return known_folder(FOLDERID_Downloads);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, SilentUninstallKeeps,
+    ::testing::Values(
+        KeptCase{"DownloadsWithTheUninstallerAlone", downloads_folder, {L"vek-uninstall.exe"}, L""},
+        KeptCase{"DownloadsWithThePrograms",
+                 downloads_folder,
+                 {L"vek-uninstall.exe", L"vek-cleaner-cli.exe"},
+                 L""},
+        KeptCase{"DriveRoot",
+                 [] { return std::wstring(L"V:\\"); },
+                 {L"vek-uninstall.exe", L"vek-cleaner-cli.exe"},
+                 L""},
+        KeptCase{"PercentInTheName",
+                 [] { return std::wstring(L"C:\\Apps\\Tools%OS%"); },
+                 {L"vek-uninstall.exe", L"vek-cleaner-cli.exe"},
+                 L"C:\\Apps\\ToolsWindows_NT"},
+        KeptCase{"ExclamationInTheName",
+                 [] { return std::wstring(L"C:\\Apps\\Tools!OS!"); },
+                 {L"vek-uninstall.exe", L"vek-cleaner-cli.exe"},
+                 L"C:\\Apps\\ToolsWindows_NT"},
+        KeptCase{"NameEndingInABlank",
+                 [] { return std::wstring(L"C:\\Apps\\VEK "); },
+                 {L"vek-uninstall.exe", L"vek-cleaner-cli.exe"},
+                 L"C:\\Apps\\VEK",
+                 true},
+        // Known folders: Pictures with the user's photo, and some that are often
+        // empty, which the programs alone would leave so.
+        KeptCase{"Pictures", [] { return known_folder(FOLDERID_Pictures); }, ALL_THREE, L""},
+        KeptCase{"EmptyFavorites", [] { return known_folder(FOLDERID_Favorites); }, ALL_THREE, L"",
+                 false, false},
+        KeptCase{"EmptyPublicMusic", [] { return known_folder(FOLDERID_PublicMusic); }, ALL_THREE,
+                 L"", false, false},
+        // Music named by its path on drive Z:, the program started from the
+        // drive W: that maps the folder holding it (installation.sh).
+        KeptCase{"MusicThroughAMappedDrive", [] { return std::wstring(L"W:\\Music"); }, ALL_THREE,
+                 L"", false, false, drive_w_folder() / L"Music"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace vek::test

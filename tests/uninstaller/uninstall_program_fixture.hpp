@@ -21,6 +21,10 @@ constexpr int IDC_UNINSTALL_CANCEL = 1002;
 constexpr DWORD EXIT_FOLDER_KEPT = 2;
 constexpr DWORD EXIT_PROGRAMS_LEFT = 3;
 
+// The three programs of an installation, the uninstaller first.
+inline const std::vector<std::wstring> ALL_THREE{L"vek-uninstall.exe", L"vek-cleaner.exe",
+                                                 L"vek-cleaner-cli.exe"};
+
 bool same(const std::optional<RegistryValue> &a, const std::optional<RegistryValue> &b);
 
 void press(HWND window, int id);

@@ -3,7 +3,6 @@
 // shortcuts, uninstall keys and Path values an installation leaves.
 #include "uninstall_program_fixture.hpp"
 
-#include <knownfolders.h>
 #include <shlobj.h>
 
 #include <gtest/gtest.h>
@@ -22,26 +21,6 @@ namespace vek::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-std::wstring downloads_folder() {
-    return known_folder(FOLDERID_Downloads);
-}
-
-// A shell folder of the user's ("Desktop", "Programs", "My Music") at `folder`
-// until the object goes: the shell's value and the copy it keeps.
-class ShellFolderOverride {
-public:
-    ShellFolderOverride(const wchar_t *name, const std::filesystem::path &folder)
-        : value_(HKEY_CURRENT_USER, std::wstring(EXPLORER) + L"User Shell Folders", name,
-                 folder.wstring()),
-          cached_copy_(HKEY_CURRENT_USER, std::wstring(EXPLORER) + L"Shell Folders", name,
-                       folder.wstring(), REG_SZ) {}
-
-private:
-    static constexpr const wchar_t *EXPLORER =
-        L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\";
-    RegistryValueOverride value_, cached_copy_;
-};
 
 struct SilentCase {
     const char *name;
@@ -237,8 +216,8 @@ TEST_F(UninstallProgram, AShortcutOrStartMenuFolderThatIsALinkIsNotFollowed) {
         << "the fixture's Unix link (installation.sh) is missing, or so is what it leads to";
     const std::string before = read_text(notes);
     const Installation installation(L"C:\\Apps\\VEK Varuvid");
-    const ShellFolderOverride linked_desktop(L"Desktop", desktop);
-    const ShellFolderOverride linked_programs(L"Programs", start_menu);
+    const KnownFolderOverride linked_desktop(L"Desktop", desktop);
+    const KnownFolderOverride linked_programs(L"Programs", start_menu);
     ASSERT_EQ(shell_folder(CSIDL_DESKTOPDIRECTORY), desktop);
     ASSERT_EQ(shell_folder(CSIDL_PROGRAMS), start_menu);
     RunningProgram program(installation.uninstaller(), L"");
@@ -358,100 +337,6 @@ TEST_F(WindowWithoutSegoeUi, StillShowsEveryText) {
     press(window, IDC_UNINSTALL_CANCEL);
     EXPECT_TRUE(program->wait(10s));
 }
-
-const std::vector<std::wstring> ALL_THREE{L"vek-uninstall.exe", L"vek-cleaner.exe",
-                                          L"vek-cleaner-cli.exe"};
-
-// A folder the uninstaller was copied into that it must not touch, with a
-// folder beside it that a wrong path would name.
-struct KeptCase {
-    const char *name;
-    std::function<std::wstring()> folder;
-    std::vector<std::wstring> programs;
-    std::wstring decoy;       // empty: none
-    bool decoy_empty = false; // a plain rmdir would take it
-    bool users_file = true;   // false: the programs alone, a plain rmdir would take the folder
-    // The user's Music folder moved there for the run, by another name than
-    // the one the program is started from (empty: left where it is).
-    std::filesystem::path music{};
-};
-
-void PrintTo(const KeptCase &c, std::ostream *out) {
-    *out << c.name;
-}
-
-class SilentUninstallKeeps : public UninstallProgram,
-                             public ::testing::WithParamInterface<KeptCase> {};
-
-TEST_P(SilentUninstallKeeps, EveryFileAndThePathValuesAndFailsItsExitCode) {
-    const KeptCase &c = GetParam();
-    std::optional<ShellFolderOverride> music;
-    if (!c.music.empty())
-        music.emplace(L"My Music", c.music);
-    Installation installation(c.folder(), c.programs);
-    WrittenFiles users;
-    if (c.users_file)
-        users.write(installation.folder() / L"Ảnh của tôi.jpg", "the user's photo");
-    std::optional<Installation> decoy;
-    if (!c.decoy.empty()) {
-        decoy.emplace(c.decoy, std::vector<std::wstring>{});
-        if (!c.decoy_empty)
-            users.write(decoy->folder() / L"Hợp đồng.pdf", "the user's contract");
-    }
-    const PathValues paths(installation.folder());
-    const FolderSnapshot before = snapshot(installation.folder());
-    const FolderSnapshot decoy_before = decoy ? snapshot(decoy->folder()) : FolderSnapshot{};
-
-    RunningProgram program(installation.uninstaller(), L"/S");
-    expect_exit_code(program, EXIT_FOLDER_KEPT);
-    expect_steps_done();
-    expect_path_values_untouched(paths);
-    // Nothing changes later: the program ended without starting a removal.
-    EXPECT_FALSE(is_removing(program));
-    EXPECT_EQ(snapshot(installation.folder()), before);
-    if (decoy) {
-        ASSERT_TRUE(entry_exists(decoy->folder()));
-        EXPECT_EQ(snapshot(decoy->folder()), decoy_before);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Folders, SilentUninstallKeeps,
-    ::testing::Values(
-        KeptCase{"DownloadsWithTheUninstallerAlone", downloads_folder, {L"vek-uninstall.exe"}, L""},
-        KeptCase{"DownloadsWithThePrograms",
-                 downloads_folder,
-                 {L"vek-uninstall.exe", L"vek-cleaner-cli.exe"},
-                 L""},
-        KeptCase{"DriveRoot",
-                 [] { return std::wstring(L"V:\\"); },
-                 {L"vek-uninstall.exe", L"vek-cleaner-cli.exe"},
-                 L""},
-        KeptCase{"PercentInTheName",
-                 [] { return std::wstring(L"C:\\Apps\\Tools%OS%"); },
-                 {L"vek-uninstall.exe", L"vek-cleaner-cli.exe"},
-                 L"C:\\Apps\\ToolsWindows_NT"},
-        KeptCase{"ExclamationInTheName",
-                 [] { return std::wstring(L"C:\\Apps\\Tools!OS!"); },
-                 {L"vek-uninstall.exe", L"vek-cleaner-cli.exe"},
-                 L"C:\\Apps\\ToolsWindows_NT"},
-        KeptCase{"NameEndingInABlank",
-                 [] { return std::wstring(L"C:\\Apps\\VEK "); },
-                 {L"vek-uninstall.exe", L"vek-cleaner-cli.exe"},
-                 L"C:\\Apps\\VEK",
-                 true},
-        // Known folders: Pictures with the user's photo, and some that are often
-        // empty, which the programs alone would leave so.
-        KeptCase{"Pictures", [] { return known_folder(FOLDERID_Pictures); }, ALL_THREE, L""},
-        KeptCase{"EmptyFavorites", [] { return known_folder(FOLDERID_Favorites); }, ALL_THREE, L"",
-                 false, false},
-        KeptCase{"EmptyPublicMusic", [] { return known_folder(FOLDERID_PublicMusic); }, ALL_THREE,
-                 L"", false, false},
-        // Music named by its path on drive Z:, the program started from the
-        // drive W: that maps the folder holding it (installation.sh).
-        KeptCase{"MusicThroughAMappedDrive", [] { return std::wstring(L"W:\\Music"); }, ALL_THREE,
-                 L"", false, false, drive_w_folder() / L"Music"}),
-    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace vek::test

@@ -30,10 +30,11 @@ std::filesystem::path uninstall_outside();
 // on drive Z:.
 std::filesystem::path drive_w_folder();
 
-// A folder holding copies of some installed programs (all by default) and,
-// if asked, files of the user's. A folder left from an earlier run is
-// cleared first; what is left of it goes when the object goes, and a folder
-// that was there before (a known folder) is there again.
+// A folder holding copies of some installed programs (by default the
+// uninstaller and the console cleaner) and, if asked, files of the user's. A
+// folder left from an earlier run is cleared first; what is left of it goes
+// when the object goes, and a folder that was there before (a known folder)
+// is there again.
 class Installation {
 public:
     explicit Installation(std::filesystem::path folder,
